@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Places.h"
+#include "platform/Prompter.h"
+#include "platform/RegionalRules.h"
+#include "store/DataFileSet.h"
+
+#include <functional>
+
+// What every window of one run shares: the places, the machine's rules, the clock, the message boxes, the
+// data file set, and the way the program ends.
+struct Context
+{
+    Context(Places places, RegionalRules rules, Clock& clock, Prompter& prompter, std::function<void(int)> endProgram)
+        : places(places), rules(std::move(rules)), clock(clock), prompter(prompter), set(places),
+          m_endProgram(std::move(endProgram))
+    {
+    }
+
+    Places places;
+    RegionalRules rules;
+    Clock& clock;
+    Prompter& prompter;
+    DataFileSet set;
+
+    // Ends the run at once. From here on no data file is written.
+    void endProgram(int exitCode)
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        set.seal();
+        if (m_endProgram)
+            m_endProgram(exitCode);
+    }
+    bool hasEnded() const { return m_ended; }
+
+private:
+    std::function<void(int)> m_endProgram;
+    bool m_ended = false;
+};

@@ -1,0 +1,82 @@
+#include "Program.h"
+
+#include "app/Context.h"
+#include "app/FirstStart.h"
+#include "app/Startup.h"
+#include "platform/Clock.h"
+#include "platform/Places.h"
+#include "platform/Prompter.h"
+#include "platform/TerminationSignals.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLockFile>
+
+#include <cstdio>
+
+namespace {
+
+// A message of the start-up, before any window: on standard error as well, for a start from a terminal.
+int refuse(Prompter& prompter, const QString& text)
+{
+    std::fprintf(stderr, "kesenot: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    prompter.message(nullptr, text);
+    return 1;
+}
+
+} // namespace
+
+int Program::run(const QStringList& arguments, Prompter& prompter, Clock& clock)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("KESENOT, a personal accounting program."));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Keep the data files in <folder> instead of the default."),
+                                     QStringLiteral("folder"));
+    parser.addOption(dataDir);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "kesenot: %s\n", parser.errorText().toLocal8Bit().constData());
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "kesenot: unexpected argument '%s'\n",
+                     parser.positionalArguments().first().toLocal8Bit().constData());
+        return 2;
+    }
+
+    const Places places(parser.isSet(dataDir) ? parser.value(dataDir) : Places::defaultDataFolder(),
+                        Places::defaultWorkFolder());
+    if (const auto problem = places.prepareWorkFolder())
+        return refuse(prompter, *problem);
+
+    QLockFile lock(places.workPath(QStringLiteral("kesenot.lock")));
+    if (!lock.tryLock(0)) {
+        return refuse(prompter, QStringLiteral("KESENOT is already running. Only one copy can work on the data "
+                                               "files at a time; use the window that is already open."));
+    }
+
+    if (const auto problem = places.prepareDataFolder())
+        return refuse(prompter, *problem);
+
+    Context context(places, RegionalRules::system(), clock, prompter,
+                    [](int exitCode) { QCoreApplication::exit(exitCode); });
+
+    QString error;
+    if (!FirstStart::createSuppliedSetIfEmpty(context.set, context.rules, &error) && !error.isEmpty())
+        return refuse(prompter, QStringLiteral("KESENOT could not create a new set of data files in %1:\n%2")
+                                    .arg(places.dataFolder(), error));
+
+    Startup startup(context);
+    // A request to end from outside (log-off, kill, Ctrl+C) ends like Exit or CANCEL: no plain working
+    // copy is left behind.
+    TerminationSignals signalsWatch([&context] {
+        context.set.deleteWorkingCopies();
+        context.endProgram(0);
+    });
+    QApplication::setQuitOnLastWindowClosed(false);
+    startup.start();
+    const int code = QApplication::exec();
+    context.set.deleteWorkingCopies();
+    return code;
+}

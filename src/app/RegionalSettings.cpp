@@ -1,0 +1,185 @@
+#include "RegionalSettings.h"
+
+#include "platform/CodePage.h"
+#include "store/LineFile.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kMonthBlockLines = 125; // marker and 31 day slots of four lines
+constexpr int kInstallmentLines = 4;  // description, start date, total amount, number of installments
+constexpr int kStatementLines = 2;    // description, amount
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+} // namespace
+
+QString RegionalSettings::dateOrderText(bool dayFirst)
+{
+    return dayFirst ? QStringLiteral("gg/aa/yyyy") : QStringLiteral("aa/gg/yyyy");
+}
+
+QString RegionalSettings::TARIHCI(bool dayFirst)
+{
+    return dayFirst ? QStringLiteral("TUR") : QStringLiteral("ENG");
+}
+
+QString RegionalSettings::message(Status status)
+{
+    switch (status) {
+    case Status::Missing:
+        return QStringLiteral("AYIRAC.MDF file not found...");
+    case Status::Corrupted:
+        return QStringLiteral("AYIRAC.MDF File is corrunpted .....");
+    case Status::BadSeparator:
+        return QStringLiteral("System decimal separator must be . or ,   ");
+    case Status::Ok:
+        break;
+    }
+    return {};
+}
+
+RegionalSettings::Check RegionalSettings::check(const Places& places, const RegionalRules& rules)
+{
+    Check c;
+    c.AYIRAC = AmountText::machineSeparator(rules);
+    c.orderText = dateOrderText(rules.dayFirst());
+    c.TARIHCI = TARIHCI(rules.dayFirst());
+
+    const QString path = places.dataPath(fileName());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        c.status = Status::Missing;
+        return c;
+    }
+    c.fileContent = file.readAll();
+    const QList<QByteArray> lines = LineFile::splitLines(c.fileContent);
+    if (lines.size() < 2) {
+        c.status = Status::Corrupted;
+        return c;
+    }
+    c.storedSeparator = CodePage::decode(lines[0]);
+    c.storedOrder = CodePage::decode(lines[1]);
+
+    const auto isSeparator = [](const QString& s) { return s == QLatin1String(".") || s == QLatin1String(","); };
+    if (!isSeparator(c.AYIRAC) || !isSeparator(c.storedSeparator)) {
+        c.status = Status::BadSeparator;
+        return c;
+    }
+    return c;
+}
+
+bool RegionalSettings::write(const Places& places, const QString& separator, const QString& order, QString* error)
+{
+    return LineFile::write(places.dataPath(fileName()), {CodePage::encode(separator), CodePage::encode(order)}, error,
+                           places.dataPath(transferName()));
+}
+
+bool RegionalSettings::writeForMachine(const Places& places, const RegionalRules& rules, QString* error)
+{
+    QString separator = AmountText::machineSeparator(rules);
+    if (separator != QLatin1String(".") && separator != QLatin1String(","))
+        separator = QStringLiteral(".");
+    return write(places, separator, dateOrderText(rules.dayFirst()), error);
+}
+
+QString RegionalSettings::swapDate(const QString& line, QChar newSeparator)
+{
+    const qsizetype n = line.size();
+    if (n < 8 || line[n - 1] != QLatin1Char(' '))
+        return line;
+    for (qsizetype i = n - 5; i < n - 1; ++i) {
+        if (!isDigit(line[i]))
+            return line;
+    }
+    const QChar old = line[n - 6];
+    if (isDigit(old))
+        return line;
+    const qsizetype p1 = line.indexOf(old);
+    const qsizetype p2 = line.lastIndexOf(old);
+    if (p1 == p2)
+        return line;
+    const QString first = line.left(p1);
+    const QString middle = line.mid(p1 + 1, p2 - p1 - 1);
+    const QString year = line.mid(p2 + 1, 4);
+    return middle + newSeparator + first + newSeparator + year + QLatin1Char(' ');
+}
+
+QChar RegionalSettings::dateSeparator(const RegionalRules& rules, const QDate& today)
+{
+    const QString text = rules.dateText(today);
+    const qsizetype n = text.size();
+    if (n >= 5 && !isDigit(text[n - 5]))
+        return text[n - 5];
+    // A pattern that does not end in the year: its first separator.
+    for (QChar c : text) {
+        if (!isDigit(c))
+            return c;
+    }
+    return QLatin1Char('/');
+}
+
+bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar newDateSeparator, QString* error)
+{
+    const Places& places = set.places();
+    if (!write(places, check.AYIRAC, check.orderText, error))
+        return false;
+
+    const QByteArray oldSep = CodePage::encode(check.storedSeparator);
+    const QByteArray newSep = CodePage::encode(check.AYIRAC);
+    const bool swapDates = check.dateOrderChanged();
+    const auto amount = [&](QByteArray& line) { line.replace(oldSep, newSep); };
+
+    // Only amount lines change; descriptions, markers and password lines are kept as typed.
+    const auto convertFile = [&](DataFile file) {
+        return set.rewriteWorkingCopy(
+            file,
+            [&](QList<QByteArray> records) {
+                for (qsizetype i = 0; i < records.size(); ++i) {
+                    switch (file) {
+                    case DataFile::DATA: {
+                        const qsizetype inBlock = i % kMonthBlockLines;
+                        if (inBlock > 0 && (inBlock - 1) % 2 == 1) // slot lines: description, amount, ...
+                            amount(records[i]);
+                        break;
+                    }
+                    case DataFile::TAKSIT:
+                        if (i % kInstallmentLines == 1 && swapDates)
+                            records[i] = CodePage::encode(swapDate(CodePage::decode(records[i]), newDateSeparator));
+                        else if (i % kInstallmentLines == 2)
+                            amount(records[i]);
+                        break;
+                    case DataFile::EKSTREODENECEK:
+                    case DataFile::EKSTREODENEN:
+                        if (i % kStatementLines == 1)
+                            amount(records[i]);
+                        break;
+                    case DataFile::KART:
+                        break;
+                    }
+                }
+                return records;
+            },
+            error);
+    };
+
+    bool ok = set.DESIFRELE(error);
+    for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN}) {
+        // A file missing at rest has no working copy to convert.
+        if (!ok || !LineFile::exists(set.workingPath(f)))
+            continue;
+        ok = convertFile(f);
+    }
+    if (ok)
+        ok = set.SIFRELE(error);
+    if (!ok) {
+        // The at-rest files were not replaced; the settings file goes back to match them.
+        LineFile::write(places.dataPath(fileName()), LineFile::splitLines(check.fileContent), nullptr,
+                        places.dataPath(transferName()));
+    }
+    return ok;
+}

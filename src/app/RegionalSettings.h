@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/AmountText.h"
+#include "platform/Places.h"
+#include "platform/RegionalRules.h"
+#include "store/DataFileSet.h"
+
+#include <QDate>
+#include <QString>
+
+// The settings file AYIRAC.MDF remembers the decimal separator and the date order the data files were
+// written with, so the data can follow the machine when its regional settings change.
+class RegionalSettings
+{
+public:
+    static QString fileName() { return QStringLiteral("AYIRAC.MDF"); }
+    static QString transferName() { return QStringLiteral("AKTARMA"); }
+    static QString dateOrderText(bool dayFirst);
+    static QString TARIHCI(bool dayFirst);
+
+    enum class Status { Ok, Missing, Corrupted, BadSeparator };
+    static QString message(Status status);
+
+    struct Check
+    {
+        Status status = Status::Ok;
+        QString storedSeparator;
+        QString storedOrder;
+        QString AYIRAC;     // the machine's separator as derived
+        QString orderText;  // the machine's date order, "gg/aa/yyyy" or "aa/gg/yyyy"
+        QString TARIHCI;    // "TUR" or "ENG"
+        QByteArray fileContent; // as read, to put back if a conversion fails
+        bool dateOrderChanged() const { return orderText != storedOrder; }
+        bool separatorChanged() const { return AYIRAC != storedSeparator; }
+        bool needsConversion() const { return dateOrderChanged() || separatorChanged(); }
+    };
+    static Check check(const Places& places, const RegionalRules& rules);
+
+    // Rewrites AYIRAC.MDF as two lines through the data folder's AKTARMA.
+    static bool write(const Places& places, const QString& separator, const QString& order, QString* error);
+    // The settings file of a new set: this machine's separator and date order.
+    static bool writeForMachine(const Places& places, const RegionalRules& rules, QString* error);
+
+    // Day and month of a start-date line swapped, with the new date separator; lines not of the form
+    // "<field><sep><field><sep><four-digit year><blank>" stay as they are.
+    static QString swapDate(const QString& line, QChar newSeparator);
+    // The machine's date separator: the character before the four-digit year of today's short date text.
+    static QChar dateSeparator(const RegionalRules& rules, const QDate& today);
+
+    // Converts the amount lines (and the installment dates when the date order changed) of the data files
+    // to the machine's rules and records the new rules in AYIRAC.MDF. On failure AYIRAC.MDF and the
+    // at-rest files are as they were.
+    static bool convert(const DataFileSet& set, const Check& check, QChar newDateSeparator, QString* error);
+};

@@ -1,0 +1,240 @@
+#include "anapencere.h"
+
+#include "app/AmountText.h"
+#include "app/Context.h"
+#include "app/Logo.h"
+#include "app/RegionalSettings.h"
+#include "platform/CodePage.h"
+#include "platform/Twips.h"
+#include "store/SIFREDEGISTIR.h"
+#include "store/Scrambler.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+using Twips::px;
+
+namespace {
+
+// The tab pages hold controls down to 10650 twips; the strip under the tabs holds AYIRAÇ and TARIHCI.
+constexpr int kWidth = 13275;
+constexpr int kPageHeight = 10680;
+constexpr int kStripHeight = 300;
+
+} // namespace
+
+anapencere::anapencere(Context& context, QWidget* parent) : QMainWindow(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("anapencere"));
+    setWindowIcon(Logo::icon());
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    m_SSTab1 = new QTabWidget(central);
+    m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    for (const char* caption : {"MONEY IN && OUT", "INSTALLMENT SHOPPING", "EXTRACT RECORDS", "CARD INFORMATIONS"}) {
+        auto* page = new QWidget;
+        m_SSTab1->addTab(page, QString::fromLatin1(caption));
+    }
+    const int tabBarHeight = m_SSTab1->tabBar()->sizeHint().height();
+    const int tabsHeight = tabBarHeight + px(kPageHeight);
+    m_SSTab1->setGeometry(0, 0, px(kWidth), tabsHeight);
+
+    // FARK sits on the ledger tab: the month's incoming total minus its outgoing total.
+    m_FARK = new QLineEdit(m_SSTab1->widget(0));
+    m_FARK->setObjectName(QStringLiteral("FARK"));
+    m_FARK->setReadOnly(true);
+    m_FARK->setGeometry(Twips::rect(6480, 10320, 1215, 285));
+    m_FARK->setStyleSheet(QStringLiteral("QLineEdit { background: #404040; color: white; }"));
+
+    // AYIRAÇ is shown read-only: it is what the machine uses, not something to edit.
+    m_AYIRAC = new QLineEdit(central);
+    m_AYIRAC->setObjectName(QStringLiteral("AYIRAÇ"));
+    m_AYIRAC->setReadOnly(true);
+    m_AYIRAC->setFrame(false);
+    m_AYIRAC->setGeometry(0, tabsHeight + 1, px(375), px(285));
+
+    m_TARIHCI = new QLineEdit(central);
+    m_TARIHCI->setObjectName(QStringLiteral("TARIHCI"));
+    m_TARIHCI->setReadOnly(true);
+    m_TARIHCI->setFrame(false);
+    m_TARIHCI->setGeometry(px(375), tabsHeight + 1, px(495), px(285));
+
+    m_dosya = menuBar()->addMenu(QStringLiteral("File"));
+    m_dosya->setObjectName(QStringLiteral("dosya"));
+    m_cikis = m_dosya->addAction(QStringLiteral("Exit"));
+    m_cikis->setObjectName(QStringLiteral("cikis"));
+    connect(m_cikis, &QAction::triggered, this, &anapencere::shutdown);
+
+    m_sifredegistir = menuBar()->addAction(QStringLiteral("Change Data Files Password"));
+    m_sifredegistir->setObjectName(QStringLiteral("sifredegistir"));
+    connect(m_sifredegistir, &QAction::triggered, this, &anapencere::openPasswordChange);
+
+    central->setFixedSize(px(kWidth), tabsHeight + px(kStripHeight));
+    setFixedSize(central->width(), central->height() + menuBar()->sizeHint().height());
+
+    // The update check timer runs from the start, visible or not; its ticks act only when visible.
+    m_Timer2 = new QTimer(this);
+    m_Timer2->setObjectName(QStringLiteral("Timer2"));
+    m_Timer2->setInterval(3000);
+    connect(m_Timer2, &QTimer::timeout, this, &anapencere::onTimer2);
+    m_Timer2->start();
+}
+
+anapencere::~anapencere()
+{
+    // Destroyed without having been closed: the plain working copies still go.
+    if (!m_shutDown)
+        m_context.set.deleteWorkingCopies();
+}
+
+QString anapencere::AYIRAC() const
+{
+    return m_AYIRAC->text();
+}
+
+QString anapencere::TARIHCI() const
+{
+    return m_TARIHCI->text();
+}
+
+void anapencere::setOKUNANSIFRE(const QString& line)
+{
+    m_OKUNANSIFRE = line;
+    // A working copy that has to be written anew starts with the set's password line.
+    m_context.set.setPasswordLine(Scrambler::unscramble(CodePage::encode(line)));
+}
+
+bool anapencere::load()
+{
+    m_AYIRAC->setText(AmountText::machineSeparator(m_context.rules));
+
+    const RegionalSettings::Check check = RegionalSettings::check(m_context.places, m_context.rules);
+    if (check.status != RegionalSettings::Status::Ok)
+        return endFromLoad(RegionalSettings::message(check.status), 1);
+    m_TARIHCI->setText(check.TARIHCI);
+
+    if (check.needsConversion()) {
+        QString error;
+        const QChar dateSeparator = RegionalSettings::dateSeparator(m_context.rules, m_context.clock.today());
+        if (!RegionalSettings::convert(m_context.set, check, dateSeparator, &error)) {
+            return endFromLoad(QStringLiteral("The data files could not be converted to this machine's regional "
+                                              "settings. No data file was changed.\n\n") +
+                                   error,
+                               1);
+        }
+    }
+
+    setWindowTitle(QStringLiteral("KESENOT v") + m_VERSIYON);
+
+    if (!DESIFRELE())
+        return false;
+
+    OKU();
+    OKU2();
+    OKU3();
+    OKU4();
+    OKU5();
+    return !m_context.hasEnded();
+}
+
+bool anapencere::endFromLoad(const QString& message, int exitCode)
+{
+    m_context.prompter.message(this, message);
+    m_context.set.deleteWorkingCopies();
+    m_shutDown = true;
+    m_context.endProgram(exitCode);
+    return false;
+}
+
+void anapencere::showMainWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+bool anapencere::DESIFRELE()
+{
+    QString error;
+    if (m_context.set.DESIFRELE(&error))
+        return true;
+    // Without complete working copies the tabs would show less than the data hold, and the next change
+    // would be written back over the data: better to stop here.
+    return endFromLoad(QStringLiteral("KESENOT could not prepare its working copies of the data files. "
+                                      "No data file was changed.\n\n") +
+                           error,
+                       1);
+}
+
+bool anapencere::SIFRELE()
+{
+    QString error;
+    const bool ok = m_context.set.SIFRELE(&error);
+    if (!ok && !m_lastSaveFailed && !m_context.hasEnded()) {
+        m_context.prompter.message(this, QStringLiteral("The last change could not be saved in the data folder %1. "
+                                                        "The data files there keep their earlier content.\n\n")
+                                             .arg(m_context.places.dataFolder()) +
+                                             error);
+    }
+    m_lastSaveFailed = !ok;
+    return ok;
+}
+
+void anapencere::OKU()
+{
+    SIFRELE();
+}
+
+void anapencere::OKU2()
+{
+    SIFRELE();
+}
+
+void anapencere::OKU3()
+{
+    SIFRELE();
+}
+
+void anapencere::OKU4()
+{
+    SIFRELE();
+}
+
+void anapencere::OKU5()
+{
+    SIFRELE();
+}
+
+void anapencere::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_context.set.deleteWorkingCopies();
+    hide();
+    m_context.endProgram(0);
+}
+
+void anapencere::closeEvent(QCloseEvent* event)
+{
+    shutdown();
+    event->accept();
+}
+
+void anapencere::onTimer2()
+{
+    if (isVisible() && m_GUNCELKONTROLU == QLatin1String("1") && m_updateCheck)
+        m_updateCheck();
+}
+
+void anapencere::openPasswordChange()
+{
+    SIFREDEGISTIR window(m_context, *this, this);
+    window.exec();
+}

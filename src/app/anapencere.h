@@ -1,0 +1,86 @@
+#pragma once
+
+#include "store/PasswordHolder.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+struct Context;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTimer;
+
+// The main window: owns the data while the program runs. Created hidden by the password window, whose
+// first use of it runs the Load: regional settings, conversion, the working copies and every tab's reader.
+class anapencere : public QMainWindow, public PasswordHolder
+{
+    Q_OBJECT
+
+public:
+    explicit anapencere(Context& context, QWidget* parent = nullptr);
+    ~anapencere() override;
+
+    // The Load; false when it ended the program.
+    bool load();
+
+    // State fields.
+    QString VERSIYON() const { return m_VERSIYON; }
+    QString AYIRAC() const;
+    QString TARIHCI() const;
+    QString OKUNANSIFRE() const override { return m_OKUNANSIFRE; }
+    void setOKUNANSIFRE(const QString& line) override;
+    QString HANGISI() const { return m_HANGISI; }
+    void setHANGISI(const QString& side) { m_HANGISI = side; }
+    QString GUNCELKONTROLU() const { return m_GUNCELKONTROLU; }
+    void setGUNCELKONTROLU(const QString& flag) { m_GUNCELKONTROLU = flag; }
+
+    void showMainWindow() override;
+
+    // The automatic update check that Timer2 runs once the window is visible.
+    void setUpdateCheck(std::function<void()> check) { m_updateCheck = std::move(check); }
+    QTimer* Timer2() const { return m_Timer2; }
+
+    // Scrambles the working copies into the data folder; tells the user once when that fails.
+    bool SIFRELE();
+    bool DESIFRELE();
+    // The tab readers: each first brings the at-rest files up to date.
+    void OKU();
+    void OKU2();
+    void OKU3();
+    void OKU4();
+    void OKU5();
+
+    // Exit, the close box and the end of the window alike: delete the working copies and end.
+    void shutdown();
+
+    void openPasswordChange();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void onTimer2();
+    // Ends the run from inside the Load: nothing of this run may stay behind.
+    bool endFromLoad(const QString& message, int exitCode);
+
+    Context& m_context;
+    const QString m_VERSIYON = QStringLiteral("1.7");
+    QString m_OKUNANSIFRE;
+    QString m_HANGISI;
+    QString m_GUNCELKONTROLU = QStringLiteral("1");
+    bool m_shutDown = false;
+    bool m_lastSaveFailed = false;
+    std::function<void()> m_updateCheck;
+
+    QTabWidget* m_SSTab1 = nullptr;
+    QLineEdit* m_AYIRAC = nullptr;
+    QLineEdit* m_TARIHCI = nullptr;
+    QLineEdit* m_FARK = nullptr;
+    QMenu* m_dosya = nullptr;
+    QAction* m_cikis = nullptr;
+    QAction* m_sifredegistir = nullptr;
+    QTimer* m_Timer2 = nullptr;
+};

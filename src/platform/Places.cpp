@@ -1,0 +1,89 @@
+#include "Places.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Places::Places(QString dataFolder, QString workFolder)
+    : m_dataFolder(QDir::cleanPath(std::move(dataFolder))), m_workFolder(QDir::cleanPath(std::move(workFolder)))
+{
+}
+
+QString Places::defaultDataFolder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/kesenot");
+}
+
+QString Places::defaultWorkFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        return runtime + QStringLiteral("/kesenot");
+    return QStringLiteral("/tmp/kesenot-%1").arg(::getuid());
+}
+
+QString Places::dataPath(const QString& name) const
+{
+    return m_dataFolder + QLatin1Char('/') + name;
+}
+
+QString Places::workPath(const QString& name) const
+{
+    return m_workFolder + QLatin1Char('/') + name;
+}
+
+std::optional<QString> Places::prepareWorkFolder() const
+{
+    const QByteArray path = QFile::encodeName(m_workFolder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        return QStringLiteral("KESENOT cannot create its work folder %1: %2.")
+            .arg(m_workFolder, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) {
+        return QStringLiteral("KESENOT cannot use its work folder %1: %2.")
+            .arg(m_workFolder, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("KESENOT will not use its work folder %1: it is a symbolic link.").arg(m_workFolder);
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("KESENOT will not use its work folder %1: it is not a folder.").arg(m_workFolder);
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("KESENOT will not use its work folder %1: it belongs to another user.").arg(m_workFolder);
+    if ((st.st_mode & 077) != 0) {
+        return QStringLiteral("KESENOT will not use its work folder %1: other users can open it. "
+                              "Remove it or make it private (chmod 700).")
+            .arg(m_workFolder);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Places::prepareDataFolder() const
+{
+    QFileInfo info(m_dataFolder);
+    if (!info.exists()) {
+        // Parents get ordinary permissions; the folder that holds the data is owner-only.
+        const QString parent = info.absolutePath();
+        if (!QDir().mkpath(parent) || ::mkdir(QFile::encodeName(m_dataFolder).constData(), 0700) != 0) {
+            return QStringLiteral("KESENOT cannot create its data folder %1: %2.")
+                .arg(m_dataFolder, QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        return std::nullopt;
+    }
+    if (!info.isDir())
+        return QStringLiteral("KESENOT cannot use its data folder %1: it is not a folder.").arg(m_dataFolder);
+    if (::access(QFile::encodeName(m_dataFolder).constData(), R_OK | W_OK | X_OK) != 0) {
+        return QStringLiteral("KESENOT cannot write to its data folder %1. "
+                              "Check the folder's permissions; no file was changed.")
+            .arg(m_dataFolder);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Message boxes. Windows ask through this seam, so tests can read the texts and give the answers.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+    // A box with an OK button only.
+    virtual void message(QWidget* parent, const QString& text, const QString& title = QStringLiteral("KESENOT")) = 0;
+    // A box with Yes and No; true on Yes.
+    virtual bool question(QWidget* parent, const QString& text, const QString& title = QStringLiteral("KESENOT")) = 0;
+};
+
+class MessageBoxPrompter : public Prompter
+{
+public:
+    void message(QWidget* parent, const QString& text, const QString& title) override;
+    bool question(QWidget* parent, const QString& text, const QString& title) override;
+};

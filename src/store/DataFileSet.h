@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/Places.h"
+#include "store/LineFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// The five data files, always handled in this order.
+enum class DataFile { DATA, TAKSIT, EKSTREODENECEK, EKSTREODENEN, KART };
+
+// The data file set in its two places: scrambled at-rest files in the data folder, plain working copies in
+// the work folder. Every write replaces a file whole (temporary file, flush, rename), so a crash leaves
+// either the old or the new file.
+class DataFileSet
+{
+public:
+    static constexpr int kCount = 5;
+    static const std::array<DataFile, kCount>& files();
+    static QString fileName(DataFile file);
+    static QString initialPassword() { return QStringLiteral("kuzgun"); }
+    // The working-copy rewrite's temporary file in the work folder.
+    static QString transferName() { return QStringLiteral("AKTARMA"); }
+
+    explicit DataFileSet(Places places);
+
+    const Places& places() const { return m_places; }
+    QString atRestPath(DataFile file) const;
+    QString workingPath(DataFile file) const;
+    QString transferPath() const;
+
+    // First lines of the at-rest files, as read (scrambled), or the first file in set order that is
+    // missing. A file without any line has an empty first line.
+    struct SetCheck
+    {
+        std::optional<DataFile> missing;
+        std::array<QByteArray, kCount> firstLines;
+        bool passwordsEqual() const;
+    };
+    SetCheck checkSet() const;
+
+    // The first start: the data folder holds none of the six files of a set.
+    bool isEmptyDataFolder(const QString& settingsFileName) const;
+    // Writes the five at-rest files as supplied: only the scrambled initial password.
+    bool writeSuppliedSet(QString* error) const;
+
+    // Unscrambles every readable at-rest file over its working copy. A working copy that could not be
+    // written is removed, so a stale one from an earlier run can never be scrambled back over the data.
+    bool DESIFRELE(QString* error = nullptr) const;
+    // Scrambles every existing working copy over its at-rest file. All new at-rest files are prepared
+    // before any of them replaces the old one; a file whose bytes would not change is left alone.
+    bool SIFRELE(QString* error = nullptr) const;
+    // Deletes the five working copies in set order; missing ones are passed over.
+    void deleteWorkingCopies() const;
+
+    // The plain password line used when a missing working copy must be written again.
+    void setPasswordLine(const QByteArray& plainLine) { m_passwordLine = plainLine; }
+    QByteArray passwordLine() const { return m_passwordLine; }
+
+    LineFile::ReadResult readWorkingCopy(DataFile file) const;
+    // Working-copy rewrite through AKTARMA: line 1 is kept (the set's password line when the working copy
+    // is missing), the records after it are replaced by what 'change' returns. On failure the working copy
+    // stays as it was.
+    bool rewriteWorkingCopy(DataFile file,
+                            const std::function<QList<QByteArray>(const QList<QByteArray>& records)>& change,
+                            QString* error) const;
+    bool appendRecord(DataFile file, const QList<QByteArray>& recordLines, QString* error) const;
+
+    // After the working copies were deleted at the end of the program, nothing may write them again: a
+    // handler still running behind a closing modal window must not bring back a partial working copy.
+    void seal() { m_sealed = true; }
+    bool isSealed() const { return m_sealed; }
+
+    // Puts a new password line into all five working copies and the at-rest files, or into none.
+    bool changePassword(const QByteArray& newPlainLine, QString* error) const;
+
+private:
+    Places m_places;
+    QByteArray m_passwordLine;
+    bool m_sealed = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Whole-line text files: lines end in CR LF, LF or CR when read, and are always written with CR LF.
+class LineFile
+{
+public:
+    enum class Status { Ok, NotFound, Unreadable };
+
+    struct ReadResult
+    {
+        Status status = Status::NotFound;
+        QList<QByteArray> lines;
+        QString error;
+        bool ok() const { return status == Status::Ok; }
+    };
+
+    static QList<QByteArray> splitLines(QByteArrayView content);
+    static QByteArray joinLines(const QList<QByteArray>& lines);
+
+    static ReadResult read(const QString& path);
+
+    // Replaces the file at 'path' safely: the content goes to a temporary file in the same folder, is
+    // flushed to disk and renamed over the target, so a crash leaves the old or the new file, never a part.
+    // The new file is owner-only from the start. On failure the target is untouched and the temporary
+    // file removed. 'tempPath' names the temporary file; empty lets the system pick one.
+    static bool write(const QString& path, const QList<QByteArray>& lines, QString* error,
+                      const QString& tempPath = QString());
+
+    // The two halves of a write through a named temporary file, for changes that must prepare several
+    // files before any of them replaces its target.
+    static bool writeTemporary(const QString& tempPath, const QList<QByteArray>& lines, QString* error);
+    static bool replaceWith(const QString& tempPath, const QString& path, QString* error);
+
+    static bool exists(const QString& path);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What the password windows need of the main window: the set's password line as read at rest
+// (OKUNANŞİFRE), and a way to make the main window visible.
+class PasswordHolder
+{
+public:
+    virtual ~PasswordHolder() = default;
+    virtual QString OKUNANSIFRE() const = 0;
+    virtual void setOKUNANSIFRE(const QString& line) = 0;
+    virtual void showMainWindow() = 0;
+};

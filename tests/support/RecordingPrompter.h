@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+// Records every message box and answers questions from a queue (Yes when the queue is empty).
+class RecordingPrompter : public Prompter
+{
+public:
+    struct Shown
+    {
+        QString text;
+        QString title;
+        bool question = false;
+    };
+
+    void message(QWidget*, const QString& text, const QString& title) override
+    {
+        shown.append({text, title, false});
+        if (onMessage)
+            onMessage(text);
+    }
+    bool question(QWidget*, const QString& text, const QString& title) override
+    {
+        shown.append({text, title, true});
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto& s : shown)
+            out.append(s.text);
+        return out;
+    }
+    void clear() { shown.clear(); }
+
+    QList<Shown> shown;
+    QList<bool> answers;
+    // Runs while a message is "open", as a timer tick could.
+    std::function<void(const QString&)> onMessage;
+};

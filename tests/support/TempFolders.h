@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Places.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+// A data folder and a private work folder inside one temporary folder, removed afterwards.
+class TempFolders
+{
+public:
+    TempFolders();
+
+    bool isValid() const { return m_root.isValid(); }
+    QString root() const { return m_root.path(); }
+    QString dataFolder() const { return m_root.path() + QStringLiteral("/data"); }
+    QString workFolder() const { return m_root.path() + QStringLiteral("/work"); }
+    Places places() const { return Places(dataFolder(), workFolder()); }
+
+    static QByteArray readAll(const QString& path);
+    static void writeAll(const QString& path, const QByteArray& content);
+    // The plain lines of an at-rest file.
+    static QList<QByteArray> unscrambledLines(const QString& path);
+    // Writes an at-rest file from plain lines.
+    static void writeScrambled(const QString& path, const QList<QByteArray>& plainLines);
+
+private:
+    QTemporaryDir m_root;
+};
