@@ -1,4 +1,82 @@
+#include "store/LineFile.h"
+#include "support/TempFolders.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
-class Dummy : public QObject { Q_OBJECT private Q_SLOTS: void none() {} };
-QTEST_GUILESS_MAIN(Dummy)
+
+using Lines = QList<QByteArray>;
+
+class TestLineFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void splitsOnEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Lines>("lines");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << Lines{"a", "b"};
+        QTest::newRow("LF") << QByteArray("a\nb\n") << Lines{"a", "b"};
+        QTest::newRow("CR") << QByteArray("a\rb\r") << Lines{"a", "b"};
+        QTest::newRow("no final line end") << QByteArray("a\r\nb") << Lines{"a", "b"};
+        QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\n\r\nb\r\n") << Lines{"a", "", "", "b"};
+        QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << Lines{"a", "", "b"};
+        QTest::newRow("mixed") << QByteArray("a\rb\nc\r\nd") << Lines{"a", "b", "c", "d"};
+        QTest::newRow("empty file") << QByteArray() << Lines{};
+        QTest::newRow("one empty line") << QByteArray("\r\n") << Lines{""};
+    }
+    void splitsOnEveryLineEnd()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(Lines, lines);
+        QCOMPARE(LineFile::splitLines(content), lines);
+    }
+
+    void writesCrLfAndReadsBack()
+    {
+        TempFolders tmp;
+        const QString path = tmp.dataFolder() + QStringLiteral("/F");
+        QString error;
+        QVERIFY(LineFile::write(path, {"one", "", "three"}, &error));
+        QCOMPARE(TempFolders::readAll(path), QByteArray("one\r\n\r\nthree\r\n"));
+        QCOMPARE(LineFile::read(path).lines, (Lines{"one", "", "three"}));
+        QCOMPARE(TempFolders::mode(path), 0600);
+    }
+
+    void namedTemporaryReplacesTargetAndLeavesNothing()
+    {
+        TempFolders tmp;
+        const QString path = tmp.workFolder() + QStringLiteral("/DATA.MDF");
+        const QString temp = tmp.workFolder() + QStringLiteral("/AKTARMA");
+        TempFolders::writeAll(path, "old\r\n");
+        TempFolders::writeAll(temp, "left over from a crash\r\n");
+        QVERIFY(LineFile::write(path, {"new"}, nullptr, temp));
+        QCOMPARE(TempFolders::readAll(path), QByteArray("new\r\n"));
+        QVERIFY(!QFile::exists(temp));
+        QCOMPARE(TempFolders::mode(path), 0600);
+    }
+
+    void failedWriteLeavesTargetAsItWas()
+    {
+        TempFolders tmp;
+        const QString path = tmp.workFolder() + QStringLiteral("/DATA.MDF");
+        TempFolders::writeAll(path, "old\r\n");
+        // The temporary file cannot be created in a folder that does not exist.
+        QString error;
+        QVERIFY(!LineFile::write(path, {"new"}, &error, tmp.root() + QStringLiteral("/missing/AKTARMA")));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(TempFolders::readAll(path), QByteArray("old\r\n"));
+    }
+
+    void readTellsMissingFromUnreadable()
+    {
+        TempFolders tmp;
+        QCOMPARE(LineFile::read(tmp.root() + QStringLiteral("/nothing")).status, LineFile::Status::NotFound);
+        // A folder where a file is expected exists but cannot be read as one.
+        QCOMPARE(LineFile::read(tmp.dataFolder()).status, LineFile::Status::Unreadable);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineFile)
 #include "TestLineFile.moc"

@@ -6,12 +6,22 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 TempFolders::TempFolders()
 {
     QDir().mkpath(dataFolder());
     QDir().mkpath(workFolder());
     QFile::setPermissions(dataFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(workFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+int TempFolders::mode(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
 }
 
 QByteArray TempFolders::readAll(const QString& path)

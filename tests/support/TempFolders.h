@@ -19,6 +19,8 @@ public:
     QString workFolder() const { return m_root.path() + QStringLiteral("/work"); }
     Places places() const { return Places(dataFolder(), workFolder()); }
 
+    // The permission bits of a file or folder, as in chmod (0600), or -1 when it does not exist.
+    static int mode(const QString& path);
     static QByteArray readAll(const QString& path);
     static void writeAll(const QString& path, const QByteArray& content);
     // The plain lines of an at-rest file.
