@@ -1,4 +1,250 @@
+#include "app/RegionalSettings.h"
+#include "store/Scrambler.h"
+#include "support/TempFolders.h"
+
+#include <QDir>
+#include <QFile>
 #include <QTest>
-class Dummy : public QObject { Q_OBJECT private Q_SLOTS: void none() {} };
-QTEST_GUILESS_MAIN(Dummy)
+
+using Lines = QList<QByteArray>;
+
+namespace {
+
+const RegionalRules commaDayFirst(',', true, QStringLiteral("dd.MM.yyyy"));
+const RegionalRules pointMonthFirst('.', false, QStringLiteral("M/d/yyyy"));
+const RegionalRules pointDayFirst('.', true, QStringLiteral("dd/MM/yyyy"));
+const RegionalRules commaMonthFirst(',', false, QStringLiteral("M/d/yyyy"));
+
+// One month block: marker, then 31 daySlots of incoming description/amount, outgoing description/amount.
+Lines monthBlock(const QByteArray& marker, const QList<Lines>& daySlots)
+{
+    Lines block{marker};
+    for (int d = 0; d < 31; ++d) {
+        const Lines slot = d < daySlots.size() ? daySlots[d] : Lines{"", "", "", ""};
+        block += slot;
+    }
+    return block;
+}
+
+// A set written on a comma, day-first machine; the password holds a comma that must survive.
+struct Fixture
+{
+    TempFolders tmp;
+    DataFileSet set{tmp.places()};
+    Lines data, taksit, odenecek, odenen, kart;
+
+    Fixture()
+    {
+        data = Lines{"pass,word"} + monthBlock("TARIH20083", {{"bread, milk", "12,50", "TARIH20084", "1,5"},
+                                                             {"", "", "rent", "500"}});
+        taksit = {"pass,word", "tv, big", "15.03.2008 ", "1500,50", "12", "fridge", "5.3.2008 ", "999", "3"};
+        odenecek = {"pass,word", "shoes, red", "12,34", "bag", "7"};
+        odenen = {"pass,word", "fuel,", "45,10"};
+        kart = {"pass,word", "card, gold", "1234,5678"};
+        const QList<Lines> all = {data, taksit, odenecek, odenen, kart};
+        for (int i = 0; i < DataFileSet::kCount; ++i)
+            TempFolders::writeScrambled(set.atRestPath(DataFileSet::files()[i]), all[i]);
+        writeSettings(",", "gg/aa/yyyy");
+    }
+
+    void writeSettings(const QByteArray& separator, const QByteArray& order)
+    {
+        TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), separator + "\r\n" + order + "\r\n");
+    }
+
+    Lines atRest(DataFile f) const { return TempFolders::unscrambledLines(set.atRestPath(f)); }
+    QByteArray settings() const { return TempFolders::readAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))); }
+
+    bool convertFor(const RegionalRules& rules, QChar dateSeparator)
+    {
+        const RegionalSettings::Check check = RegionalSettings::check(tmp.places(), rules);
+        if (check.status != RegionalSettings::Status::Ok)
+            return false;
+        if (!check.needsConversion())
+            return true;
+        QString error;
+        return RegionalSettings::convert(set, check, dateSeparator, &error);
+    }
+};
+
+} // namespace
+
+class TestRegionalSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void checkOfTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "-" for no file
+        QTest::addColumn<int>("status");
+        QTest::newRow("missing") << QByteArray("-") << int(RegionalSettings::Status::Missing);
+        QTest::newRow("empty") << QByteArray() << int(RegionalSettings::Status::Corrupted);
+        QTest::newRow("one line") << QByteArray(",\r\n") << int(RegionalSettings::Status::Corrupted);
+        QTest::newRow("bad stored separator") << QByteArray(";\r\ngg/aa/yyyy\r\n")
+                                              << int(RegionalSettings::Status::BadSeparator);
+        QTest::newRow("two lines") << QByteArray(",\r\ngg/aa/yyyy\r\n") << int(RegionalSettings::Status::Ok);
+        QTest::newRow("no final line end") << QByteArray(",\r\ngg/aa/yyyy") << int(RegionalSettings::Status::Ok);
+        QTest::newRow("extra lines") << QByteArray(",\r\ngg/aa/yyyy\r\nmore\r\n") << int(RegionalSettings::Status::Ok);
+    }
+    void checkOfTheSettingsFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, status);
+        TempFolders tmp;
+        if (content != "-")
+            TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), content);
+        const auto check = RegionalSettings::check(tmp.places(), commaDayFirst);
+        QCOMPARE(int(check.status), status);
+        if (check.status == RegionalSettings::Status::Ok) {
+            QCOMPARE(check.TARIHCI, QStringLiteral("TUR"));
+            QVERIFY(!check.needsConversion());
+        }
+    }
+
+    void messagesAreExact()
+    {
+        QCOMPARE(RegionalSettings::message(RegionalSettings::Status::Missing),
+                 QStringLiteral("AYIRAC.MDF file not found..."));
+        QCOMPARE(RegionalSettings::message(RegionalSettings::Status::Corrupted),
+                 QStringLiteral("AYIRAC.MDF File is corrunpted ....."));
+        QCOMPARE(RegionalSettings::message(RegionalSettings::Status::BadSeparator),
+                 QStringLiteral("System decimal separator must be . or ,   "));
+    }
+
+    void machineWithAnotherDecimalMarkIsRefused()
+    {
+        TempFolders tmp;
+        TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), ",\r\ngg/aa/yyyy\r\n");
+        const auto check =
+            RegionalSettings::check(tmp.places(), RegionalRules(QChar(0x066B), true, QStringLiteral("d.M.yyyy")));
+        QCOMPARE(check.status, RegionalSettings::Status::BadSeparator);
+    }
+
+    void dateOrderAndTARIHCI()
+    {
+        QCOMPARE(RegionalSettings::dateOrderText(true), QStringLiteral("gg/aa/yyyy"));
+        QCOMPARE(RegionalSettings::dateOrderText(false), QStringLiteral("aa/gg/yyyy"));
+        QCOMPARE(RegionalSettings::TARIHCI(true), QStringLiteral("TUR"));
+        QCOMPARE(RegionalSettings::TARIHCI(false), QStringLiteral("ENG"));
+    }
+
+    void swapDate_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("swapped");
+        QTest::newRow("day first to month first") << "15.03.2008 " << QChar('/') << "03/15/2008 ";
+        QTest::newRow("month first to day first") << "3/15/2008 " << QChar('.') << "15.3.2008 ";
+        QTest::newRow("no zeros added") << "5.3.2008 " << QChar('/') << "3/5/2008 ";
+        QTest::newRow("same separator") << "15/03/2008 " << QChar('/') << "03/15/2008 ";
+        QTest::newRow("no blank after the year: kept") << "15.03.2008" << QChar('/') << "15.03.2008";
+        QTest::newRow("two-digit year: kept") << "15.03.08 " << QChar('/') << "15.03.08 ";
+        QTest::newRow("year first: kept") << "2008-03-15 " << QChar('/') << "2008-03-15 ";
+        QTest::newRow("not a date: kept") << "soon " << QChar('/') << "soon ";
+        QTest::newRow("empty: kept") << "" << QChar('/') << "";
+    }
+    void swapDate()
+    {
+        QFETCH(QString, line);
+        QFETCH(QChar, separator);
+        QFETCH(QString, swapped);
+        QCOMPARE(RegionalSettings::swapDate(line, separator), swapped);
+    }
+
+    void dateSeparatorOfTheMachine()
+    {
+        const QDate today(2026, 12, 12);
+        QCOMPARE(RegionalSettings::dateSeparator(commaDayFirst, today), QChar('.'));
+        QCOMPARE(RegionalSettings::dateSeparator(pointMonthFirst, today), QChar('/'));
+        QCOMPARE(RegionalSettings::dateSeparator(RegionalRules('.', false, QStringLiteral("yyyy-MM-dd")), today),
+                 QChar('-'));
+    }
+
+    void bothChanged()
+    {
+        Fixture fx;
+        QVERIFY(fx.convertFor(pointMonthFirst, '/'));
+        QCOMPARE(fx.settings(), QByteArray(".\r\naa/gg/yyyy\r\n"));
+
+        // Amounts change; descriptions, markers and password lines are kept as typed.
+        Lines data = fx.data;
+        data[3] = "12.50";
+        data[5] = "1.5";
+        QCOMPARE(fx.atRest(DataFile::DATA), data);
+        QCOMPARE(fx.atRest(DataFile::TAKSIT), (Lines{"pass,word", "tv, big", "03/15/2008 ", "1500.50", "12", "fridge",
+                                                    "3/5/2008 ", "999", "3"}));
+        QCOMPARE(fx.atRest(DataFile::EKSTREODENECEK), (Lines{"pass,word", "shoes, red", "12.34", "bag", "7"}));
+        QCOMPARE(fx.atRest(DataFile::EKSTREODENEN), (Lines{"pass,word", "fuel,", "45.10"}));
+        QCOMPARE(fx.atRest(DataFile::KART), fx.kart);
+
+        // A second start on the same machine changes nothing.
+        const auto check = RegionalSettings::check(fx.tmp.places(), pointMonthFirst);
+        QCOMPARE(check.status, RegionalSettings::Status::Ok);
+        QVERIFY(!check.needsConversion());
+    }
+
+    void onlySeparatorChanged()
+    {
+        Fixture fx;
+        QVERIFY(fx.convertFor(pointDayFirst, '/'));
+        QCOMPARE(fx.settings(), QByteArray(".\r\ngg/aa/yyyy\r\n"));
+        const Lines taksit = fx.atRest(DataFile::TAKSIT);
+        QCOMPARE(taksit[2], QByteArray("15.03.2008 "));
+        QCOMPARE(taksit[3], QByteArray("1500.50"));
+        QCOMPARE(taksit[6], QByteArray("5.3.2008 "));
+    }
+
+    void onlyDateOrderChanged()
+    {
+        Fixture fx;
+        QVERIFY(fx.convertFor(commaMonthFirst, '/'));
+        QCOMPARE(fx.settings(), QByteArray(",\r\naa/gg/yyyy\r\n"));
+        QCOMPARE(fx.atRest(DataFile::DATA), fx.data);
+        QCOMPARE(fx.atRest(DataFile::EKSTREODENECEK), fx.odenecek);
+        const Lines taksit = fx.atRest(DataFile::TAKSIT);
+        QCOMPARE(taksit[2], QByteArray("03/15/2008 "));
+        QCOMPARE(taksit[3], QByteArray("1500,50"));
+        QCOMPARE(taksit[6], QByteArray("3/5/2008 "));
+    }
+
+    void ledgerEndingInsideABlockIsConvertedByPosition()
+    {
+        Fixture fx;
+        // Two blocks, the second cut short after day 1's incoming amount.
+        Lines data = Lines{"pw"} + monthBlock("TARIH20083", {{"a,b", "1,5", "TARIH20084", "2,25"}}) +
+                     Lines{"TARIH20084", "c,d", "3,75"};
+        TempFolders::writeScrambled(fx.set.atRestPath(DataFile::DATA), data);
+        QVERIFY(fx.convertFor(pointDayFirst, '/'));
+        Lines expected = data;
+        expected[3] = "1.5";
+        expected[5] = "2.25";
+        expected[128] = "3.75";
+        QCOMPARE(fx.atRest(DataFile::DATA), expected);
+    }
+
+    void failedConversionChangesNothing()
+    {
+        Fixture fx;
+        const QByteArray settingsBefore = fx.settings();
+        const QByteArray dataBefore = TempFolders::readAll(fx.set.atRestPath(DataFile::DATA));
+        // A folder in place of one at-rest file: the conversion cannot read it and stops.
+        QFile::remove(fx.set.atRestPath(DataFile::EKSTREODENEN));
+        QDir().mkdir(fx.set.atRestPath(DataFile::EKSTREODENEN));
+        QVERIFY(!fx.convertFor(pointMonthFirst, '/'));
+        QCOMPARE(fx.settings(), settingsBefore);
+        QCOMPARE(TempFolders::readAll(fx.set.atRestPath(DataFile::DATA)), dataBefore);
+    }
+
+    void settingsForANewSet()
+    {
+        TempFolders tmp;
+        QVERIFY(RegionalSettings::writeForMachine(tmp.places(), commaMonthFirst, nullptr));
+        QCOMPARE(TempFolders::readAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))),
+                 QByteArray(",\r\naa/gg/yyyy\r\n"));
+        QVERIFY(!QFile::exists(tmp.places().dataPath(QStringLiteral("AKTARMA"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegionalSettings)
 #include "TestRegionalSettings.moc"

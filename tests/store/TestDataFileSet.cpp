@@ -1,4 +1,254 @@
+#include "store/DataFileSet.h"
+#include "store/Scrambler.h"
+#include "support/TempFolders.h"
+
+#include <QDir>
+#include <QFile>
 #include <QTest>
-class Dummy : public QObject { Q_OBJECT private Q_SLOTS: void none() {} };
-QTEST_GUILESS_MAIN(Dummy)
+
+using Lines = QList<QByteArray>;
+
+namespace {
+
+void writeSet(const TempFolders& tmp, const DataFileSet& set, const QByteArray& password,
+              const QList<Lines>& records = {})
+{
+    int i = 0;
+    for (DataFile f : DataFileSet::files()) {
+        Lines lines{password};
+        if (i < records.size())
+            lines += records[i];
+        TempFolders::writeScrambled(set.atRestPath(f), lines);
+        ++i;
+    }
+    Q_UNUSED(tmp);
+}
+
+} // namespace
+
+class TestDataFileSet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unscrambleThenScrambleGivesTheSameBytes()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "pw", {{"TARIH20083", "bread, milk", "12,50"}, {"tv", "15.03.2008 ", "1200", "12"}});
+        QByteArray before[DataFileSet::kCount];
+        for (int i = 0; i < DataFileSet::kCount; ++i)
+            before[i] = TempFolders::readAll(set.atRestPath(DataFileSet::files()[i]));
+
+        QVERIFY(set.DESIFRELE());
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::DATA)),
+                 QByteArray("pw\r\nTARIH20083\r\nbread, milk\r\n12,50\r\n"));
+        QCOMPARE(TempFolders::mode(set.workingPath(DataFile::DATA)), 0600);
+        // The at-rest files hold a scrambled image with as many lines.
+        for (DataFile f : DataFileSet::files()) {
+            QCOMPARE(LineFile::read(set.atRestPath(f)).lines.size(), LineFile::read(set.workingPath(f)).lines.size());
+        }
+
+        for (DataFile f : DataFileSet::files())
+            QFile::remove(set.atRestPath(f));
+        QVERIFY(set.SIFRELE());
+        for (int i = 0; i < DataFileSet::kCount; ++i) {
+            QCOMPARE(TempFolders::readAll(set.atRestPath(DataFileSet::files()[i])), before[i]);
+            QCOMPARE(TempFolders::mode(set.atRestPath(DataFileSet::files()[i])), 0600);
+        }
+        // Twice gives byte-identical files.
+        QVERIFY(set.SIFRELE());
+        QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::DATA)), before[0]);
+    }
+
+    void passwordOnlyFileScramblesToOneLine()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        TempFolders::writeAll(set.workingPath(DataFile::KART), "kuzgun\r\n");
+        QVERIFY(set.SIFRELE());
+        QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::KART)), Scrambler::scramble("kuzgun") + "\r\n");
+    }
+
+    void staleWorkingCopiesAreReplaced()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "pw");
+        for (DataFile f : DataFileSet::files())
+            TempFolders::writeAll(set.workingPath(f), "stale\r\nfrom an earlier run\r\n");
+        QVERIFY(set.DESIFRELE());
+        for (DataFile f : DataFileSet::files())
+            QCOMPARE(TempFolders::readAll(set.workingPath(f)), QByteArray("pw\r\n"));
+    }
+
+    void missingFilesArePassedOver()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "pw");
+        QFile::remove(set.atRestPath(DataFile::TAKSIT));
+        TempFolders::writeAll(set.workingPath(DataFile::TAKSIT), "kept\r\n");
+        QVERIFY(set.DESIFRELE());
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::TAKSIT)), QByteArray("kept\r\n"));
+
+        // With one working copy gone, the other four are scrambled and the fifth at-rest file stays.
+        writeSet(tmp, set, "pw");
+        const QByteArray kart = TempFolders::readAll(set.atRestPath(DataFile::KART));
+        QVERIFY(set.DESIFRELE());
+        for (DataFile f : DataFileSet::files())
+            TempFolders::writeAll(set.workingPath(f), "new\r\n");
+        QFile::remove(set.workingPath(DataFile::KART));
+        QVERIFY(set.SIFRELE());
+        QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::KART)), kart);
+        QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), Lines{"new"});
+    }
+
+    void unreadableAtRestFileNeverBecomesAnEmptyWorkingCopy()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "pw");
+        QFile::remove(set.atRestPath(DataFile::DATA));
+        QDir().mkdir(set.atRestPath(DataFile::DATA)); // exists, but cannot be read as a file
+        TempFolders::writeAll(set.workingPath(DataFile::DATA), "stale\r\n");
+        QString error;
+        QVERIFY(!set.DESIFRELE(&error));
+        QVERIFY(error.contains(QLatin1String("DATA.MDF")));
+        QVERIFY(!QFile::exists(set.workingPath(DataFile::DATA)));
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::KART)), QByteArray("pw\r\n"));
+    }
+
+    void failedScrambleReplacesNoAtRestFile()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "pw");
+        QVERIFY(set.DESIFRELE());
+        for (DataFile f : DataFileSet::files())
+            TempFolders::writeAll(set.workingPath(f), "pw\r\nchanged\r\n");
+        // KART.MDF at rest turns into a folder: its new content cannot take the name.
+        QFile::remove(set.atRestPath(DataFile::KART));
+        QDir().mkdir(set.atRestPath(DataFile::KART));
+        QString error;
+        QVERIFY(!set.SIFRELE(&error));
+        QVERIFY(error.contains(QLatin1String("KART.MDF")));
+        QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), Lines{"pw"});
+        QCOMPARE(QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+
+    void setCheckReportsFirstMissingAndFirstLines()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "pw", {{"record"}});
+        DataFileSet::SetCheck check = set.checkSet();
+        QVERIFY(!check.missing);
+        QVERIFY(check.passwordsEqual());
+        QCOMPARE(check.firstLines[0], Scrambler::scramble("pw"));
+
+        QFile::remove(set.atRestPath(DataFile::EKSTREODENEN));
+        QFile::remove(set.atRestPath(DataFile::TAKSIT));
+        check = set.checkSet();
+        QCOMPARE(check.missing, std::optional<DataFile>(DataFile::TAKSIT));
+
+        writeSet(tmp, set, "pw");
+        TempFolders::writeScrambled(set.atRestPath(DataFile::KART), {"PW"});
+        QVERIFY(!set.checkSet().passwordsEqual());
+
+        // Files without any line count as an empty first line, and agree.
+        for (DataFile f : DataFileSet::files())
+            TempFolders::writeAll(set.atRestPath(f), QByteArray());
+        check = set.checkSet();
+        QVERIFY(check.passwordsEqual());
+        QCOMPARE(check.firstLines[0], QByteArray());
+    }
+
+    void rewriteKeepsLineOneAndUsesThePasswordLineForAMissingCopy()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        set.setPasswordLine("pw");
+        TempFolders::writeAll(set.workingPath(DataFile::EKSTREODENEN), "pw\r\nrent\r\n500\r\n");
+        QString error;
+        QVERIFY(set.rewriteWorkingCopy(
+            DataFile::EKSTREODENEN, [](const Lines& records) { return records.mid(2); }, &error));
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::EKSTREODENEN)), QByteArray("pw\r\n"));
+        QVERIFY(!QFile::exists(set.transferPath()));
+
+        QVERIFY(set.appendRecord(DataFile::EKSTREODENECEK, {"phone", "30"}, &error));
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::EKSTREODENECEK)), QByteArray("pw\r\nphone\r\n30\r\n"));
+    }
+
+    void changePasswordRewritesLineOneEverywhere()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "old", {{"a"}, {"b", "c"}, {}, {"d"}, {"e"}});
+        QVERIFY(set.DESIFRELE());
+        QString error;
+        QVERIFY(set.changePassword("Yeni Şifre", &error));
+        QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::TAKSIT)), (Lines{"Yeni Şifre", "b", "c"}));
+        QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::EKSTREODENECEK)), Lines{"Yeni Şifre"});
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::KART)), QByteArray("Yeni Şifre\r\ne\r\n"));
+        QVERIFY(set.checkSet().passwordsEqual());
+        QCOMPARE(QDir(tmp.workFolder()).entryList(QDir::Files).size(), 5);
+    }
+
+    void changePasswordChangesNothingWhenOneCopyIsMissing()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "old", {{"a"}});
+        QVERIFY(set.DESIFRELE());
+        QFile::remove(set.workingPath(DataFile::KART));
+        QString error;
+        QVERIFY(!set.changePassword("new", &error));
+        QVERIFY(error.contains(QLatin1String("KART.MDF")));
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::DATA)), QByteArray("old\r\na\r\n"));
+        QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), (Lines{"old", "a"}));
+    }
+
+    void changePasswordPutsBackTheWorkingCopiesWhenTheDataFolderRefuses()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "old", {{"a"}});
+        QVERIFY(set.DESIFRELE());
+        QFile::remove(set.atRestPath(DataFile::KART));
+        QDir().mkdir(set.atRestPath(DataFile::KART));
+        QString error;
+        QVERIFY(!set.changePassword("new", &error));
+        for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN})
+            QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(f)).value(0), QByteArray("old"));
+        for (DataFile f : DataFileSet::files())
+            QCOMPARE(LineFile::read(set.workingPath(f)).lines.value(0), QByteArray("old"));
+    }
+
+    void sealedSetWritesNothing()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        writeSet(tmp, set, "pw");
+        set.seal();
+        QVERIFY(!set.DESIFRELE());
+        QVERIFY(!set.appendRecord(DataFile::DATA, {"x"}, nullptr));
+        QVERIFY(!QFile::exists(set.workingPath(DataFile::DATA)));
+    }
+
+    void emptyDataFolderAndSuppliedSet()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        QVERIFY(set.isEmptyDataFolder(QStringLiteral("AYIRAC.MDF")));
+        QVERIFY(set.writeSuppliedSet(nullptr));
+        QVERIFY(!set.isEmptyDataFolder(QStringLiteral("AYIRAC.MDF")));
+        for (DataFile f : DataFileSet::files()) {
+            QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(f)), Lines{"kuzgun"});
+            QCOMPARE(TempFolders::mode(set.atRestPath(f)), 0600);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFileSet)
 #include "TestDataFileSet.moc"
