@@ -17,6 +17,9 @@ public:
     QTimer* ZAMAN1() const { return m_ZAMAN1; }
     QTimer* ZAMAN2() const { return m_ZAMAN2; }
 
+    // One tick of ZAMAN2: the next status text.
+    void onZAMAN2();
+
 Q_SIGNALS:
     // The first tick of ZAMAN1: time to show the password window.
     void ZAMAN1Elapsed();
@@ -25,8 +28,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void onZAMAN2();
-
     QLabel* m_Label2 = nullptr;
     QLabel* m_Label3 = nullptr;
     QTimer* m_ZAMAN1 = nullptr;

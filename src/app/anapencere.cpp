@@ -155,7 +155,6 @@ bool anapencere::endFromLoad(const QString& message, int exitCode)
 void anapencere::showMainWindow()
 {
     show();
-    raise();
     activateWindow();
 }
 

@@ -57,12 +57,13 @@ public:
     void shutdown();
 
     void openPasswordChange();
+    // One tick of Timer2.
+    void onTimer2();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void onTimer2();
     // Ends the run from inside the Load: nothing of this run may stay behind.
     bool endFromLoad(const QString& message, int exitCode);
 

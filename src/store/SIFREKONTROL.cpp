@@ -31,7 +31,8 @@ SIFREKONTROL::SIFREKONTROL(Context& context, std::function<PasswordHolder*()> lo
     bold.setBold(true);
     frame->setFont(bold);
     frame->setGeometry(Twips::rect(360, 240, 5775, 1695));
-    const QFont normal = font();
+    QFont normal = font();
+    normal.setBold(false);
 
     m_Label2 = new QLabel(QStringLiteral("First password is (kuzgun)"), frame);
     m_Label2->setObjectName(QStringLiteral("Label2"));

@@ -1,4 +1,371 @@
-#include <QTest>
-class Dummy : public QObject { Q_OBJECT private Q_SLOTS: void none() {} };
-QTEST_GUILESS_MAIN(Dummy)
+#include "app/ACILIS.h"
+#include "app/AppStyle.h"
+#include "support/Screenshots.h"
+#include "support/StartupHarness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+using Lines = QList<QByteArray>;
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(); }
+
+    void splashStatusTextsFollowTheTable()
+    {
+        ACILIS splash;
+        auto* label2 = splash.findChild<QLabel*>(QStringLiteral("Label2"));
+        auto* label3 = splash.findChild<QLabel*>(QStringLiteral("Label3"));
+        QCOMPARE(label2->text(), QStringLiteral("..................PLease Wait................."));
+        QCOMPARE(label3->text(), QString());
+        const QString wait = QStringLiteral("..................Please wait.................");
+        const QList<QPair<QString, QString>> expected = {
+            {"capturing....", wait},
+            {"analyzing file system....", ""},
+            {"testing materials....", wait},
+            {"analyzing libraries....", ""},
+            {"analysing data files....", wait},
+            {"version libraries are analyzing....", wait},
+            {"version libraries are analyzing....", wait},
+        };
+        for (const auto& [status, line] : expected) {
+            splash.onZAMAN2();
+            QCOMPARE(label3->text(), status);
+            QCOMPARE(label2->text(), line);
+        }
+        QCOMPARE(splash.ZAMAN1()->interval(), 1100);
+        QCOMPARE(splash.ZAMAN2()->interval(), 150);
+        QCOMPARE(splash.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.7"));
+        splash.show();
+        QVERIFY(splash.ZAMAN1()->isActive() && splash.ZAMAN2()->isActive());
+        saveScreenshot(&splash, QStringLiteral("splash"));
+    }
+
+    void splashHandsOverAfterItsTimer()
+    {
+        StartupHarness h;
+        h.writeSuppliedSet();
+        h.context = std::make_unique<Context>(h.tmp.places(), RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")),
+                                              h.clock, h.prompter, [&](int code) { h.endCodes.append(code); });
+        h.startup = std::make_unique<Startup>(*h.context);
+        h.startup->start();
+        QVERIFY(h.startup->splash()->isVisible());
+        QVERIFY(!h.passwordWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(h.passwordWindow() && h.passwordWindow()->isVisible(), 3000);
+        QVERIFY(!h.startup->splash()->isVisible());
+        QVERIFY(!h.mainWindow()->isVisible());
+    }
+
+    void mainWindowLoadsHiddenBeforeThePassword()
+    {
+        StartupHarness h;
+        h.writeSuppliedSet();
+        QVERIFY(h.startToPasswordWindow());
+        anapencere* main = h.mainWindow();
+        QVERIFY(main);
+        QVERIFY(!main->isVisible());
+        QCOMPARE(main->windowTitle(), QStringLiteral("KESENOT v1.7"));
+        QCOMPARE(main->AYIRAC(), QStringLiteral(","));
+        QCOMPARE(main->TARIHCI(), QStringLiteral("TUR"));
+        QCOMPARE(main->VERSIYON(), QStringLiteral("1.7"));
+        QCOMPARE(main->GUNCELKONTROLU(), QStringLiteral("1"));
+        QCOMPARE(main->OKUNANSIFRE(), Scrambler::scramblePassword(QStringLiteral("kuzgun")));
+        // The working copies already exist in plain form while the password is asked.
+        for (DataFile f : DataFileSet::files())
+            QCOMPARE(TempFolders::readAll(h.set().workingPath(f)), QByteArray("kuzgun\r\n"));
+        QVERIFY(h.passwordWindow()->findChild<QLabel*>(QStringLiteral("Label2"))->isVisible());
+        QVERIFY(h.prompter.shown.isEmpty());
+        saveScreenshot(h.passwordWindow(), QStringLiteral("password-window"));
+
+        QVERIFY(h.logIn(QStringLiteral("kuzgun")));
+        QVERIFY(!h.passwordWindow()->isVisible());
+        QVERIFY(h.endCodes.isEmpty());
+        saveScreenshot(main, QStringLiteral("main-window"));
+    }
+
+    void mainWindowFrame()
+    {
+        StartupHarness h;
+        h.writeSuppliedSet();
+        QVERIFY(h.startToPasswordWindow());
+        anapencere* main = h.mainWindow();
+        auto* tabs = main->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("MONEY IN && OUT"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("INSTALLMENT SHOPPING"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("EXTRACT RECORDS"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("CARD INFORMATIONS"));
+        // Every caption fits its tab.
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString shown = tabs->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&"));
+            QVERIFY(tabs->tabBar()->tabRect(i).width() > tabs->fontMetrics().horizontalAdvance(shown));
+        }
+        auto* exitAction = main->findChild<QAction*>(QStringLiteral("cikis"));
+        QCOMPARE(exitAction->text(), QStringLiteral("Exit"));
+        QCOMPARE(main->findChild<QMenu*>(QStringLiteral("dosya"))->title(), QStringLiteral("File"));
+        QCOMPARE(main->findChild<QAction*>(QStringLiteral("sifredegistir"))->text(),
+                 QStringLiteral("Change Data Files Password"));
+        auto* ayirac = main->findChild<QLineEdit*>(QStringLiteral("AYIRAÇ"));
+        QVERIFY(ayirac->isReadOnly());
+        QVERIFY(main->findChild<QLineEdit*>(QStringLiteral("TARIHCI"))->isReadOnly());
+        QVERIFY(main->findChild<QLineEdit*>(QStringLiteral("FARK"))->isReadOnly());
+        QCOMPARE(main->Timer2()->interval(), 3000);
+        QVERIFY(main->Timer2()->isActive());
+        QCOMPARE(main->width(), 885);
+    }
+
+    void updateCheckWaitsForTheVisibleWindow()
+    {
+        StartupHarness h;
+        h.writeSuppliedSet();
+        QVERIFY(h.startToPasswordWindow());
+        anapencere* main = h.mainWindow();
+        int runs = 0;
+        main->setUpdateCheck([&] {
+            ++runs;
+            main->setGUNCELKONTROLU(QStringLiteral("0"));
+        });
+        main->onTimer2();
+        QCOMPARE(runs, 0); // never while the password window waits
+        QVERIFY(h.logIn(QStringLiteral("kuzgun")));
+        main->onTimer2();
+        main->onTimer2();
+        QCOMPARE(runs, 1);
+    }
+
+    void wrongPasswordKeepsTheWindow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("capitals") << "KUZGUN";
+        QTest::newRow("empty") << "";
+        QTest::newRow("with a blank") << "kuzgun ";
+    }
+    void wrongPasswordKeepsTheWindow()
+    {
+        QFETCH(QString, typed);
+        StartupHarness h;
+        h.writeSuppliedSet();
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.logIn(typed));
+        QCOMPARE(h.prompter.texts(), QStringList{QStringLiteral("Password is incorrect... PLease check it.")});
+        QCOMPARE(h.prompter.shown.first().title, QStringLiteral("KESENOT"));
+        QVERIFY(h.passwordWindow()->isVisible());
+        QCOMPARE(h.passwordWindow()->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QString());
+        // Another try is allowed.
+        QVERIFY(h.logIn(QStringLiteral("kuzgun")));
+    }
+
+    void okButtonChecksLikeEnter()
+    {
+        StartupHarness h;
+        h.writeSuppliedSet();
+        QVERIFY(h.startToPasswordWindow());
+        QTest::keyClicks(h.passwordWindow()->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("kuzgun"));
+        QTest::mouseClick(h.passwordWindow()->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QVERIFY(h.mainWindow()->isVisible());
+    }
+
+    void cancelOrCloseRemovesTheWorkingCopies_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("CANCEL") << true;
+        QTest::newRow("window closed by the desktop") << false;
+    }
+    void cancelOrCloseRemovesTheWorkingCopies()
+    {
+        QFETCH(bool, byButton);
+        StartupHarness h;
+        h.writeSet("pw", {{"TARIH20083"}, {"tv", "15.03.2008 ", "1200", "12"}});
+        h.writeSettings(",", "gg/aa/yyyy");
+        const QByteArray before = TempFolders::readAll(h.set().atRestPath(DataFile::TAKSIT));
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(h.anyWorkingCopy());
+        if (byButton)
+            QTest::mouseClick(h.passwordWindow()->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+        else
+            h.passwordWindow()->close();
+        QVERIFY(!h.anyWorkingCopy());
+        QCOMPARE(h.endCodes, QList<int>{0});
+        QVERIFY(!h.mainWindow()->isVisible());
+        QCOMPARE(TempFolders::readAll(h.set().atRestPath(DataFile::TAKSIT)), before);
+        QVERIFY(h.prompter.shown.isEmpty());
+    }
+
+    void missingFileEndsBeforeAnyWorkingCopy_data()
+    {
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<QString>("message");
+        const QString tail = QStringLiteral(" File is not found. If there is a file missing of 5, it can not work...");
+        QTest::newRow("DATA") << QStringList{"DATA.MDF"} << "DATA.MDF" + tail;
+        QTest::newRow("TAKSIT") << QStringList{"TAKSIT.MDF"} << "TAKSIT.MDF" + tail;
+        QTest::newRow("EKSTREODENECEK") << QStringList{"EKSTREODENECEK.MDF"} << "EKSTREODENECEK.MDF" + tail;
+        QTest::newRow("EKSTREODENEN") << QStringList{"EKSTREODENEN.MDF"} << "EKSTREODENEN.MDF" + tail;
+        QTest::newRow("KART") << QStringList{"KART.MDF"} << "KART.MDF" + tail;
+        QTest::newRow("two missing: the first in set order")
+            << QStringList{"KART.MDF", "EKSTREODENECEK.MDF"} << "EKSTREODENECEK.MDF" + tail;
+    }
+    void missingFileEndsBeforeAnyWorkingCopy()
+    {
+        QFETCH(QStringList, missing);
+        QFETCH(QString, message);
+        StartupHarness h;
+        h.writeSuppliedSet();
+        for (const QString& name : missing)
+            QFile::remove(h.tmp.places().dataPath(name));
+        QVERIFY(!h.startToPasswordWindow());
+        QCOMPARE(h.prompter.texts(), QStringList{message});
+        QCOMPARE(h.endCodes, QList<int>{1});
+        QVERIFY(!h.mainWindow());
+        QVERIFY(!h.anyWorkingCopy());
+    }
+
+    void differingPasswordLinesEnd()
+    {
+        StartupHarness h;
+        h.writeSuppliedSet();
+        TempFolders::writeScrambled(h.set().atRestPath(DataFile::EKSTREODENEN), {"kuzgun2"});
+        QVERIFY(!h.startToPasswordWindow());
+        QCOMPARE(h.prompter.texts(),
+                 QStringList{QStringLiteral("The passwords of the 5 files are not the same. You have to carry all 5 "
+                                            "*.mdf files everytime...")});
+        QCOMPARE(h.endCodes, QList<int>{1});
+        QVERIFY(!h.mainWindow());
+        QVERIFY(!h.anyWorkingCopy());
+    }
+
+    void equalPasswordsWithDifferentRecordsAreAccepted()
+    {
+        StartupHarness h;
+        h.writeSet("secret", {{"TARIH20083"}, {"tv", "1.1.2008 ", "10", "2"}, {"a", "1"}, {}, {"card"}});
+        h.writeSettings(",", "gg/aa/yyyy");
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.passwordWindow()->findChild<QLabel*>(QStringLiteral("Label2"))->isVisible());
+        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::EKSTREODENECEK)), QByteArray("secret\r\na\r\n1\r\n"));
+        QVERIFY(!h.logIn(QStringLiteral("kuzgun")));
+        QVERIFY(h.logIn(QStringLiteral("secret")));
+    }
+
+    void emptyFilesOpenWithAnEmptyPassword()
+    {
+        StartupHarness h;
+        h.writeSettings(",", "gg/aa/yyyy");
+        for (DataFile f : DataFileSet::files())
+            TempFolders::writeAll(h.set().atRestPath(f), QByteArray());
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.passwordWindow()->findChild<QLabel*>(QStringLiteral("Label2"))->isVisible());
+        QVERIFY(h.logIn(QString()));
+    }
+
+    void settingsProblemsEndBeforeThePasswordWindow_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // "-" for no file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray("-") << "AYIRAC.MDF file not found...";
+        QTest::newRow("one line") << QByteArray(",\r\n") << "AYIRAC.MDF File is corrunpted .....";
+        QTest::newRow("stored separator") << QByteArray(";\r\ngg/aa/yyyy\r\n")
+                                          << "System decimal separator must be . or ,   ";
+    }
+    void settingsProblemsEndBeforeThePasswordWindow()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, message);
+        StartupHarness h;
+        h.writeSuppliedSet();
+        const QString path = h.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"));
+        if (settings == "-")
+            QFile::remove(path);
+        else
+            TempFolders::writeAll(path, settings);
+        QVERIFY(!h.startToPasswordWindow());
+        QCOMPARE(h.prompter.texts(), QStringList{message});
+        QCOMPARE(h.endCodes, QList<int>{1});
+        QVERIFY(!h.passwordWindow()->isVisible());
+        QVERIFY(!h.anyWorkingCopy());
+        QCOMPARE(TempFolders::readAll(path), settings == "-" ? QByteArray() : settings);
+    }
+
+    void conversionRunsBeforeThePasswordWindow()
+    {
+        StartupHarness h(RegionalRules('.', false, QStringLiteral("M/d/yyyy")));
+        h.writeSet("kuzgun", {{}, {"tv", "15.03.2008 ", "1200,50", "12"}, {"a, b", "12,50"}});
+        h.writeSettings(",", "gg/aa/yyyy");
+        QVERIFY(h.startToPasswordWindow());
+        QCOMPARE(h.mainWindow()->TARIHCI(), QStringLiteral("ENG"));
+        QCOMPARE(h.mainWindow()->AYIRAC(), QStringLiteral("."));
+        QCOMPARE(TempFolders::readAll(h.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))),
+                 QByteArray(".\r\naa/gg/yyyy\r\n"));
+        QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::TAKSIT)),
+                 (Lines{"kuzgun", "tv", "03/15/2008 ", "1200.50", "12"}));
+        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::EKSTREODENECEK)),
+                 QByteArray("kuzgun\r\na, b\r\n12.50\r\n"));
+        QVERIFY(h.prompter.shown.isEmpty());
+    }
+
+    void exitAndCloseBoxDeleteTheWorkingCopiesOnly_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("oneAlreadyGone");
+        QTest::newRow("File/Exit") << "exit" << false;
+        QTest::newRow("close box") << "close" << false;
+        QTest::newRow("destroyed") << "destroy" << false;
+        QTest::newRow("Exit with a working copy already gone") << "exit" << true;
+    }
+    void exitAndCloseBoxDeleteTheWorkingCopiesOnly()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, oneAlreadyGone);
+        StartupHarness h;
+        h.writeSet("kuzgun", {{"TARIH20083"}, {"tv", "15.03.2008 ", "1200", "12"}});
+        h.writeSettings(",", "gg/aa/yyyy");
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(h.logIn(QStringLiteral("kuzgun")));
+        QList<QByteArray> before;
+        for (DataFile f : DataFileSet::files())
+            before.append(TempFolders::readAll(h.set().atRestPath(f)));
+        if (oneAlreadyGone)
+            QFile::remove(h.set().workingPath(DataFile::EKSTREODENECEK));
+
+        if (how == QLatin1String("exit"))
+            h.mainWindow()->findChild<QAction*>(QStringLiteral("cikis"))->trigger();
+        else if (how == QLatin1String("close"))
+            h.mainWindow()->close();
+        else
+            h.startup.reset();
+
+        QVERIFY(!h.anyWorkingCopy());
+        if (how != QLatin1String("destroy")) {
+            QCOMPARE(h.endCodes, QList<int>{0});
+            QVERIFY(!h.mainWindow()->isVisible());
+        }
+        for (int i = 0; i < DataFileSet::kCount; ++i)
+            QCOMPARE(TempFolders::readAll(h.set().atRestPath(DataFileSet::files()[i])), before[i]);
+        QVERIFY(h.prompter.shown.isEmpty());
+        QCOMPARE(TempFolders::readAll(h.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))),
+                 QByteArray(",\r\ngg/aa/yyyy\r\n"));
+    }
+
+    void staleWorkingCopiesOfACrashAreReplacedBeforeUse()
+    {
+        StartupHarness h;
+        h.writeSet("kuzgun", {{"TARIH20083"}});
+        h.writeSettings(",", "gg/aa/yyyy");
+        for (DataFile f : DataFileSet::files())
+            TempFolders::writeAll(h.set().workingPath(f), "kuzgun\r\nleft by a crash\r\n");
+        QVERIFY(h.startToPasswordWindow());
+        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::DATA)), QByteArray("kuzgun\r\nTARIH20083\r\n"));
+        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::KART)), QByteArray("kuzgun\r\n"));
+        QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::KART)), Lines{"kuzgun"});
+    }
+};
+
+QTEST_MAIN(TestStartup)
 #include "TestStartup.moc"
