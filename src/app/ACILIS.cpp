@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QTimer>
 
-
 ACILIS::ACILIS(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("AÇILIŞ"));

@@ -15,8 +15,7 @@ struct Context
     Context(Places places, RegionalRules rules, Clock& clock, Prompter& prompter, std::function<void(int)> endProgram)
         : places(places), rules(std::move(rules)), clock(clock), prompter(prompter), set(places),
           m_endProgram(std::move(endProgram))
-    {
-    }
+    {}
 
     Places places;
     RegionalRules rules;

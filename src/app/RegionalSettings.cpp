@@ -65,7 +65,9 @@ RegionalSettings::Check RegionalSettings::check(const Places& places, const Regi
     c.storedSeparator = CodePage::decode(lines[0]);
     c.storedOrder = CodePage::decode(lines[1]);
 
-    const auto isSeparator = [](const QString& s) { return s == QLatin1String(".") || s == QLatin1String(","); };
+    const auto isSeparator = [](const QString& s) {
+        return s == QLatin1String(".") || s == QLatin1String(",");
+    };
     if (!isSeparator(c.AYIRAC) || !isSeparator(c.storedSeparator)) {
         c.status = Status::BadSeparator;
         return c;
@@ -132,7 +134,9 @@ bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar
     const QByteArray oldSep = CodePage::encode(check.storedSeparator);
     const QByteArray newSep = CodePage::encode(check.AYIRAC);
     const bool swapDates = check.dateOrderChanged();
-    const auto amount = [&](QByteArray& line) { line.replace(oldSep, newSep); };
+    const auto amount = [&](QByteArray& line) {
+        line.replace(oldSep, newSep);
+    };
 
     // Only amount lines change; descriptions, markers and password lines are kept as typed.
     const auto convertFile = [&](DataFile file) {

@@ -18,7 +18,13 @@ public:
     static QString dateOrderText(bool dayFirst);
     static QString TARIHCI(bool dayFirst);
 
-    enum class Status { Ok, Missing, Corrupted, BadSeparator };
+    enum class Status
+    {
+        Ok,
+        Missing,
+        Corrupted,
+        BadSeparator
+    };
     static QString message(Status status);
 
     struct Check
@@ -26,9 +32,9 @@ public:
         Status status = Status::Ok;
         QString storedSeparator;
         QString storedOrder;
-        QString AYIRAC;     // the machine's separator as derived
-        QString orderText;  // the machine's date order, "gg/aa/yyyy" or "aa/gg/yyyy"
-        QString TARIHCI;    // "TUR" or "ENG"
+        QString AYIRAC;         // the machine's separator as derived
+        QString orderText;      // the machine's date order, "gg/aa/yyyy" or "aa/gg/yyyy"
+        QString TARIHCI;        // "TUR" or "ENG"
         QByteArray fileContent; // as read, to put back if a conversion fails
         bool dateOrderChanged() const { return orderText != storedOrder; }
         bool separatorChanged() const { return AYIRAC != storedSeparator; }

@@ -178,7 +178,7 @@ bool anapencere::SIFRELE()
     if (!ok && !m_lastSaveFailed && !m_context.hasEnded()) {
         m_context.prompter.message(this, QStringLiteral("The last change could not be saved in the data folder %1. "
                                                         "The data files there keep their earlier content.\n\n")
-                                             .arg(m_context.places.dataFolder()) +
+                                                 .arg(m_context.places.dataFolder()) +
                                              error);
     }
     m_lastSaveFailed = !ok;

@@ -11,8 +11,7 @@
 
 Places::Places(QString dataFolder, QString workFolder)
     : m_dataFolder(QDir::cleanPath(std::move(dataFolder))), m_workFolder(QDir::cleanPath(std::move(workFolder)))
-{
-}
+{}
 
 QString Places::defaultDataFolder()
 {
@@ -47,7 +46,9 @@ std::optional<QString> Places::prepareWorkFolder() const
         return QStringLiteral("KESENOT cannot create its work folder %1: %2.")
             .arg(m_workFolder, QString::fromLocal8Bit(std::strerror(errno)));
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(path.constData(), &st) != 0) {
         return QStringLiteral("KESENOT cannot use its work folder %1: %2.")
             .arg(m_workFolder, QString::fromLocal8Bit(std::strerror(errno)));

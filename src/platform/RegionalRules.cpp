@@ -42,8 +42,7 @@ bool isNumericPattern(const QString& pattern)
 
 RegionalRules::RegionalRules(QChar decimalSeparator, bool dayFirst, QString shortDateFormat)
     : m_decimalSeparator(decimalSeparator), m_dayFirst(dayFirst), m_shortDateFormat(std::move(shortDateFormat))
-{
-}
+{}
 
 RegionalRules RegionalRules::fromLocale(const QLocale& locale)
 {

@@ -272,7 +272,9 @@ bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error)
         before[i] = working.lines;
     }
 
-    const auto tempPath = [this](int i) { return transferPath() + QLatin1Char('.') + QString::number(i + 1); };
+    const auto tempPath = [this](int i) {
+        return transferPath() + QLatin1Char('.') + QString::number(i + 1);
+    };
     const auto removeTemps = [&] {
         for (int i = 0; i < kCount; ++i)
             QFile::remove(tempPath(i));

@@ -12,7 +12,14 @@
 #include <optional>
 
 // The five data files, always handled in this order.
-enum class DataFile { DATA, TAKSIT, EKSTREODENECEK, EKSTREODENEN, KART };
+enum class DataFile
+{
+    DATA,
+    TAKSIT,
+    EKSTREODENECEK,
+    EKSTREODENEN,
+    KART
+};
 
 // The data file set in its two places: scrambled at-rest files in the data folder, plain working copies in
 // the work folder. Every write replaces a file whole (temporary file, flush, rename), so a crash leaves

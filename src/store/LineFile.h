@@ -10,7 +10,12 @@
 class LineFile
 {
 public:
-    enum class Status { Ok, NotFound, Unreadable };
+    enum class Status
+    {
+        Ok,
+        NotFound,
+        Unreadable
+    };
 
     struct ReadResult
     {

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-
 SIFREDEGISTIR::SIFREDEGISTIR(Context& context, PasswordHolder& holder, QWidget* parent)
     : QDialog(parent), m_context(context), m_holder(holder)
 {
@@ -24,6 +23,7 @@ SIFREDEGISTIR::SIFREDEGISTIR(Context& context, PasswordHolder& holder, QWidget* 
     const auto label = [this](const char* name, const char* text, QRect geometry) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
         l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setGeometry(geometry);
         return l;
     };

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-
 SIFREKONTROL::SIFREKONTROL(Context& context, std::function<PasswordHolder*()> loadMainWindow, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_context(context),
       m_loadMainWindow(std::move(loadMainWindow))
@@ -43,6 +42,7 @@ SIFREKONTROL::SIFREKONTROL(Context& context, std::function<PasswordHolder*()> lo
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(normal);
     Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setGeometry(Twips::rect(240, 720, 1695, 495));
 
     m_Text1 = new QLineEdit(frame);
@@ -87,8 +87,9 @@ bool SIFREKONTROL::load()
     }
     if (!check.passwordsEqual()) {
         m_context.prompter.message(
-            this, QStringLiteral(
-                      "The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files everytime..."));
+            this,
+            QStringLiteral(
+                "The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files everytime..."));
         m_done = true;
         m_context.endProgram(1);
         return false;

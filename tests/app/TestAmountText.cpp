@@ -27,12 +27,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cut");
-        QTest::newRow("12,345") << "12,345" << "12,34";
-        QTest::newRow("171,428571428571") << "171,428571428571" << "171,42";
-        QTest::newRow("1.234,56") << "1.234,56" << "1.23";
-        QTest::newRow("12,5") << "12,5" << "12,5";
-        QTest::newRow("300") << "300" << "300";
-        QTest::newRow("12,345x") << "12,345x" << "12,34";
+        QTest::newRow("12,345") << "12,345"
+                                << "12,34";
+        QTest::newRow("171,428571428571") << "171,428571428571"
+                                          << "171,42";
+        QTest::newRow("1.234,56") << "1.234,56"
+                                  << "1.23";
+        QTest::newRow("12,5") << "12,5"
+                              << "12,5";
+        QTest::newRow("300") << "300"
+                             << "300";
+        QTest::newRow("12,345x") << "12,345x"
+                                 << "12,34";
     }
     void twoPlaceCut()
     {
@@ -47,24 +53,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("passed");
         QTest::addColumn<QString>("box");
-        QTest::newRow("12.5") << "," << "12.5" << true << "12,50";
-        QTest::newRow("1250") << "," << "1250" << true << "1250";
-        QTest::newRow("12,345") << "," << "12,345" << true << "12,34";
-        QTest::newRow("1.234 is not a thousand") << "," << "1.234" << true << "1,23";
-        QTest::newRow("1.234,56") << "," << "1.234,56" << true << "1,23";
-        QTest::newRow("12,5.5") << "," << "12,5.5" << true << "12,50";
-        QTest::newRow("1,2,3") << "," << "1,2,3" << true << "1,20";
-        QTest::newRow("12,345x cut before the test") << "," << "12,345x" << true << "12,34";
-        QTest::newRow("grouped 1.500,5") << "," << "1.500,5" << true << "1,50";
-        QTest::newRow("5,") << "," << "5," << true << "5,";
-        QTest::newRow(",5") << "," << ",5" << true << ",50";
-        QTest::newRow("lone separator") << "," << "," << true << ",";
-        QTest::newRow("empty") << "," << "" << true << "";
-        QTest::newRow("12a fails") << "," << "12a" << false << "12a";
-        QTest::newRow("-5 fails") << "," << "-5" << false << "-5";
-        QTest::newRow("5 00 fails") << "," << "5 00" << false << "5 00";
-        QTest::newRow("fails with the cut text") << "," << "1a,234" << false << "1a,23";
-        QTest::newRow("point machine 12,5") << "." << "12,5" << true << "12.50";
+        QTest::newRow("12.5") << ","
+                              << "12.5" << true << "12,50";
+        QTest::newRow("1250") << ","
+                              << "1250" << true << "1250";
+        QTest::newRow("12,345") << ","
+                                << "12,345" << true << "12,34";
+        QTest::newRow("1.234 is not a thousand") << ","
+                                                 << "1.234" << true << "1,23";
+        QTest::newRow("1.234,56") << ","
+                                  << "1.234,56" << true << "1,23";
+        QTest::newRow("12,5.5") << ","
+                                << "12,5.5" << true << "12,50";
+        QTest::newRow("1,2,3") << ","
+                               << "1,2,3" << true << "1,20";
+        QTest::newRow("12,345x cut before the test") << ","
+                                                     << "12,345x" << true << "12,34";
+        QTest::newRow("grouped 1.500,5") << ","
+                                         << "1.500,5" << true << "1,50";
+        QTest::newRow("5,") << ","
+                            << "5," << true << "5,";
+        QTest::newRow(",5") << ","
+                            << ",5" << true << ",50";
+        QTest::newRow("lone separator") << ","
+                                        << "," << true << ",";
+        QTest::newRow("empty") << ","
+                               << "" << true << "";
+        QTest::newRow("12a fails") << ","
+                                   << "12a" << false << "12a";
+        QTest::newRow("-5 fails") << ","
+                                  << "-5" << false << "-5";
+        QTest::newRow("5 00 fails") << ","
+                                    << "5 00" << false << "5 00";
+        QTest::newRow("fails with the cut text") << ","
+                                                 << "1a,234" << false << "1a,23";
+        QTest::newRow("point machine 12,5") << "."
+                                            << "12,5" << true << "12.50";
     }
     void entryCheck()
     {

@@ -1,4 +1,171 @@
+// Starts the real kesenot executable with its own data folder and work folder and checks the files it
+// leaves on disk.
+#include "store/LineFile.h"
+#include "store/Scrambler.h"
+#include "support/TempFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
-class Dummy : public QObject { Q_OBJECT private Q_SLOTS: void none() {} };
-QTEST_GUILESS_MAIN(Dummy)
+
+#include <signal.h>
+
+using Lines = QList<QByteArray>;
+
+namespace {
+
+const QStringList kDataFiles = {"DATA.MDF", "TAKSIT.MDF", "EKSTREODENECEK.MDF", "EKSTREODENEN.MDF", "KART.MDF"};
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+    QString executable() const { return qEnvironmentVariable("KESENOT_EXECUTABLE"); }
+
+    std::unique_ptr<QProcess> start(const TempFolders& tmp, const QString& locale)
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.root() + QStringLiteral("/run"));
+        env.insert(QStringLiteral("HOME"), tmp.root() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.remove(QStringLiteral("LANG"));
+        env.remove(QStringLiteral("LC_NUMERIC"));
+        env.remove(QStringLiteral("LC_TIME"));
+        p->setProcessEnvironment(env);
+        p->start(executable(), {QStringLiteral("--data-dir"), dataFolder(tmp)});
+        p->waitForStarted(5000);
+        return p;
+    }
+
+    static QString dataFolder(const TempFolders& tmp) { return tmp.root() + QStringLiteral("/data-new"); }
+    static QString workFolder(const TempFolders& tmp) { return tmp.root() + QStringLiteral("/run/kesenot"); }
+
+    static int workingCopies(const TempFolders& tmp)
+    {
+        int n = 0;
+        for (const QString& name : kDataFiles)
+            n += QFile::exists(workFolder(tmp) + QLatin1Char('/') + name) ? 1 : 0;
+        return n;
+    }
+
+    // Ends a run as the desktop would at log-off; the program treats it as CANCEL or Exit.
+    static int terminate(QProcess& p)
+    {
+        ::kill(pid_t(p.processId()), SIGTERM);
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    // The working copies appear part-way through the main window's Load; the readers that follow are quick.
+    static void waitForTheLoad() { QTest::qWait(500); }
+
+    static QMap<QString, QByteArray> snapshot(const QString& folder)
+    {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            files.insert(info.fileName(), TempFolders::readAll(info.filePath()) + "@" +
+                                              QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+        }
+        return files;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(QFileInfo(executable()).isExecutable(), qPrintable(executable())); }
+
+    void firstStartThenAnotherMachine()
+    {
+        TempFolders tmp;
+        QDir().mkpath(tmp.root() + QStringLiteral("/run"));
+        QFile::setPermissions(tmp.root() + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        // First start on a German machine: the supplied set is written, then the password is asked.
+        auto first = start(tmp, QStringLiteral("de_DE.UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
+        QCOMPARE(TempFolders::mode(dataFolder(tmp)), 0700);
+        QCOMPARE(TempFolders::mode(workFolder(tmp)), 0700);
+        for (const QString& name : kDataFiles) {
+            const QString path = dataFolder(tmp) + QLatin1Char('/') + name;
+            QCOMPARE(TempFolders::readAll(path), Scrambler::scramble("kuzgun") + "\r\n");
+            QCOMPARE(TempFolders::mode(path), 0600);
+            QCOMPARE(TempFolders::mode(workFolder(tmp) + QLatin1Char('/') + name), 0600);
+        }
+        QCOMPARE(TempFolders::readAll(dataFolder(tmp) + QStringLiteral("/AYIRAC.MDF")),
+                 QByteArray(",\r\ngg/aa/yyyy\r\n"));
+        QCOMPARE(terminate(*first), 0);
+        QCOMPARE(workingCopies(tmp), 0);
+
+        // Records typed on that machine.
+        TempFolders::writeScrambled(dataFolder(tmp) + QStringLiteral("/TAKSIT.MDF"),
+                                    {"kuzgun", "tv, big", "15.03.2008 ", "1500,50", "12"});
+        TempFolders::writeScrambled(dataFolder(tmp) + QStringLiteral("/EKSTREODENECEK.MDF"),
+                                    {"kuzgun", "shoes, red", "12,34"});
+
+        // The next start is on an American machine: the set is converted before the password is asked.
+        auto second = start(tmp, QStringLiteral("en_US.UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(TempFolders::unscrambledLines(dataFolder(tmp) + QStringLiteral("/TAKSIT.MDF")),
+                                  (Lines{"kuzgun", "tv, big", "03/15/2008 ", "1500.50", "12"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
+        waitForTheLoad();
+        QCOMPARE(TempFolders::readAll(dataFolder(tmp) + QStringLiteral("/AYIRAC.MDF")),
+                 QByteArray(".\r\naa/gg/yyyy\r\n"));
+        QCOMPARE(TempFolders::unscrambledLines(dataFolder(tmp) + QStringLiteral("/EKSTREODENECEK.MDF")),
+                 (Lines{"kuzgun", "shoes, red", "12.34"}));
+        QCOMPARE(TempFolders::readAll(workFolder(tmp) + QStringLiteral("/TAKSIT.MDF")),
+                 QByteArray("kuzgun\r\ntv, big\r\n03/15/2008 \r\n1500.50\r\n12\r\n"));
+
+        // A second copy while this one waits is refused and touches nothing.
+        const auto dataBefore = snapshot(dataFolder(tmp));
+        const QByteArray workingBefore = TempFolders::readAll(workFolder(tmp) + QStringLiteral("/TAKSIT.MDF"));
+        auto third = start(tmp, QStringLiteral("de_DE.UTF-8"));
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += third->readAllStandardError()).contains("already running") ||
+                                     third->state() == QProcess::NotRunning,
+                                 10000);
+        QVERIFY(third->state() == QProcess::Running); // its message is still up
+        terminate(*third);
+        QCOMPARE(snapshot(dataFolder(tmp)), dataBefore);
+        QCOMPARE(workingCopies(tmp), 5);
+        QCOMPARE(TempFolders::readAll(workFolder(tmp) + QStringLiteral("/TAKSIT.MDF")), workingBefore);
+
+        // Cancelling leaves no working copy; the data stay as converted.
+        QCOMPARE(terminate(*second), 0);
+        QCOMPARE(workingCopies(tmp), 0);
+        QCOMPARE(snapshot(dataFolder(tmp)), dataBefore);
+
+        // The same machine again changes no file.
+        auto fourth = start(tmp, QStringLiteral("en_US.UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
+        waitForTheLoad();
+        QCOMPARE(snapshot(dataFolder(tmp)), dataBefore);
+        QCOMPARE(terminate(*fourth), 0);
+    }
+
+    void unsafeWorkFolderIsRefusedBeforeAnyFile()
+    {
+        TempFolders tmp;
+        QDir().mkpath(workFolder(tmp));
+        QFile::setPermissions(workFolder(tmp), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther);
+        auto p = start(tmp, QStringLiteral("C"));
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += p->readAllStandardError()).contains("other users can open it"), 10000);
+        terminate(*p);
+        QVERIFY(!QFile::exists(dataFolder(tmp)));
+        QCOMPARE(QDir(workFolder(tmp)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
 #include "TestProgram.moc"

@@ -35,8 +35,8 @@ struct Fixture
 
     Fixture()
     {
-        data = Lines{"pass,word"} + monthBlock("TARIH20083", {{"bread, milk", "12,50", "TARIH20084", "1,5"},
-                                                             {"", "", "rent", "500"}});
+        data = Lines{"pass,word"} +
+               monthBlock("TARIH20083", {{"bread, milk", "12,50", "TARIH20084", "1,5"}, {"", "", "rent", "500"}});
         taksit = {"pass,word", "tv, big", "15.03.2008 ", "1500,50", "12", "fridge", "5.3.2008 ", "999", "3"};
         odenecek = {"pass,word", "shoes, red", "12,34", "bag", "7"};
         odenen = {"pass,word", "fuel,", "45,10"};
@@ -81,8 +81,8 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray("-") << int(RegionalSettings::Status::Missing);
         QTest::newRow("empty") << QByteArray() << int(RegionalSettings::Status::Corrupted);
         QTest::newRow("one line") << QByteArray(",\r\n") << int(RegionalSettings::Status::Corrupted);
-        QTest::newRow("bad stored separator") << QByteArray(";\r\ngg/aa/yyyy\r\n")
-                                              << int(RegionalSettings::Status::BadSeparator);
+        QTest::newRow("bad stored separator")
+            << QByteArray(";\r\ngg/aa/yyyy\r\n") << int(RegionalSettings::Status::BadSeparator);
         QTest::newRow("two lines") << QByteArray(",\r\ngg/aa/yyyy\r\n") << int(RegionalSettings::Status::Ok);
         QTest::newRow("no final line end") << QByteArray(",\r\ngg/aa/yyyy") << int(RegionalSettings::Status::Ok);
         QTest::newRow("extra lines") << QByteArray(",\r\ngg/aa/yyyy\r\nmore\r\n") << int(RegionalSettings::Status::Ok);
@@ -172,8 +172,8 @@ private Q_SLOTS:
         data[3] = "12.50";
         data[5] = "1.5";
         QCOMPARE(fx.atRest(DataFile::DATA), data);
-        QCOMPARE(fx.atRest(DataFile::TAKSIT), (Lines{"pass,word", "tv, big", "03/15/2008 ", "1500.50", "12", "fridge",
-                                                    "3/5/2008 ", "999", "3"}));
+        QCOMPARE(fx.atRest(DataFile::TAKSIT),
+                 (Lines{"pass,word", "tv, big", "03/15/2008 ", "1500.50", "12", "fridge", "3/5/2008 ", "999", "3"}));
         QCOMPARE(fx.atRest(DataFile::EKSTREODENECEK), (Lines{"pass,word", "shoes, red", "12.34", "bag", "7"}));
         QCOMPARE(fx.atRest(DataFile::EKSTREODENEN), (Lines{"pass,word", "fuel,", "45.10"}));
         QCOMPARE(fx.atRest(DataFile::KART), fx.kart);

@@ -249,7 +249,8 @@ private Q_SLOTS:
         h.writeSettings(",", "gg/aa/yyyy");
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(!h.passwordWindow()->findChild<QLabel*>(QStringLiteral("Label2"))->isVisible());
-        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::EKSTREODENECEK)), QByteArray("secret\r\na\r\n1\r\n"));
+        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::EKSTREODENECEK)),
+                 QByteArray("secret\r\na\r\n1\r\n"));
         QVERIFY(!h.logIn(QStringLiteral("kuzgun")));
         QVERIFY(h.logIn(QStringLiteral("secret")));
     }
@@ -271,8 +272,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray("-") << "AYIRAC.MDF file not found...";
         QTest::newRow("one line") << QByteArray(",\r\n") << "AYIRAC.MDF File is corrunpted .....";
-        QTest::newRow("stored separator") << QByteArray(";\r\ngg/aa/yyyy\r\n")
-                                          << "System decimal separator must be . or ,   ";
+        QTest::newRow("stored separator")
+            << QByteArray(";\r\ngg/aa/yyyy\r\n") << "System decimal separator must be . or ,   ";
     }
     void settingsProblemsEndBeforeThePasswordWindow()
     {

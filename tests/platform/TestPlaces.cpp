@@ -38,9 +38,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("symbolic link") << "symlink" << "symbolic link";
-        QTest::newRow("a file") << "file" << "not a folder";
-        QTest::newRow("open to others") << "open" << "other users can open it";
+        QTest::newRow("symbolic link") << "symlink"
+                                       << "symbolic link";
+        QTest::newRow("a file") << "file"
+                                << "not a folder";
+        QTest::newRow("open to others") << "open"
+                                        << "other users can open it";
     }
     void unsafeWorkFolderIsRefused()
     {

@@ -36,15 +36,24 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("comma");
         QTest::addColumn<QString>("point");
-        QTest::newRow("19.75") << 19.75 << "19,75" << "19.75";
-        QTest::newRow("10.5") << 10.5 << "10,5" << "10.5";
-        QTest::newRow("4/3") << 4.0 / 3.0 << "1,33333333333333" << "1.33333333333333";
-        QTest::newRow("1200") << 1200.0 << "1200" << "1200";
-        QTest::newRow("zero") << 0.0 << "0" << "0";
-        QTest::newRow("negative zero") << -0.0 << "0" << "0";
-        QTest::newRow("negative") << -70.25 << "-70,25" << "-70.25";
-        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0,3" << "0.3";
-        QTest::newRow("no grouping") << 1234567.5 << "1234567,5" << "1234567.5";
+        QTest::newRow("19.75") << 19.75 << "19,75"
+                               << "19.75";
+        QTest::newRow("10.5") << 10.5 << "10,5"
+                              << "10.5";
+        QTest::newRow("4/3") << 4.0 / 3.0 << "1,33333333333333"
+                             << "1.33333333333333";
+        QTest::newRow("1200") << 1200.0 << "1200"
+                              << "1200";
+        QTest::newRow("zero") << 0.0 << "0"
+                              << "0";
+        QTest::newRow("negative zero") << -0.0 << "0"
+                                       << "0";
+        QTest::newRow("negative") << -70.25 << "-70,25"
+                                  << "-70.25";
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0,3"
+                                   << "0.3";
+        QTest::newRow("no grouping") << 1234567.5 << "1234567,5"
+                                     << "1234567.5";
     }
     void numberText()
     {

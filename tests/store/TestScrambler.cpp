@@ -43,7 +43,8 @@ private Q_SLOTS:
         const QString typed = QStringLiteral("Şifre ığ");
         const QString atRest = CodePage::decode(Scrambler::scramble(CodePage::encode(typed)));
         QCOMPARE(Scrambler::scramblePassword(typed), atRest);
-        QVERIFY(Scrambler::scramblePassword(QStringLiteral("KUZGUN")) != Scrambler::scramblePassword(QStringLiteral("kuzgun")));
+        QVERIFY(Scrambler::scramblePassword(QStringLiteral("KUZGUN")) !=
+                Scrambler::scramblePassword(QStringLiteral("kuzgun")));
         QCOMPARE(Scrambler::scramblePassword(QString()), QString());
     }
 };

@@ -8,6 +8,7 @@
 #include "support/FakeClock.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempFolders.h"
+#include "support/Typing.h"
 
 #include <QLineEdit>
 #include <QList>
@@ -23,8 +24,7 @@ class StartupHarness
 public:
     explicit StartupHarness(RegionalRules rules = RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")))
         : m_rules(std::move(rules))
-    {
-    }
+    {}
 
     // A fresh run on the same folders, as after a restart.
     void restart()
@@ -71,7 +71,7 @@ public:
     {
         auto* text1 = passwordWindow()->findChild<QLineEdit*>(QStringLiteral("Text1"));
         text1->clear();
-        QTest::keyClicks(text1, password);
+        typeText(text1, password);
         QTest::keyClick(text1, Qt::Key_Return);
         return mainWindow() && mainWindow()->isVisible();
     }

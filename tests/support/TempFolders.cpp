@@ -18,7 +18,9 @@ TempFolders::TempFolders()
 
 int TempFolders::mode(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
