@@ -42,6 +42,7 @@ QString Places::workPath(const QString& name) const
 std::optional<QString> Places::prepareWorkFolder() const
 {
     const QByteArray path = QFile::encodeName(m_workFolder);
+    QDir().mkpath(QFileInfo(m_workFolder).absolutePath());
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         return QStringLiteral("KESENOT cannot create its work folder %1: %2.")
             .arg(m_workFolder, QString::fromLocal8Bit(std::strerror(errno)));

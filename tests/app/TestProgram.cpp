@@ -151,6 +151,28 @@ private Q_SLOTS:
         QCOMPARE(terminate(*fourth), 0);
     }
 
+    void firstStartRecordsTheMachinesRules_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("tr_TR") << "tr_TR.UTF-8" << QByteArray(",\r\ngg/aa/yyyy\r\n");
+        QTest::newRow("en_US") << "en_US.UTF-8" << QByteArray(".\r\naa/gg/yyyy\r\n");
+        QTest::newRow("de_DE") << "de_DE.UTF-8" << QByteArray(",\r\ngg/aa/yyyy\r\n");
+        QTest::newRow("en_GB") << "en_GB.UTF-8" << QByteArray(".\r\ngg/aa/yyyy\r\n");
+        QTest::newRow("C") << "C" << QByteArray(".\r\ngg/aa/yyyy\r\n");
+    }
+    void firstStartRecordsTheMachinesRules()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, settings);
+        TempFolders tmp;
+        auto p = start(tmp, locale);
+        QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
+        QCOMPARE(TempFolders::readAll(dataFolder(tmp) + QStringLiteral("/AYIRAC.MDF")), settings);
+        QCOMPARE(terminate(*p), 0);
+        QCOMPARE(workingCopies(tmp), 0);
+    }
+
     void unsafeWorkFolderIsRefusedBeforeAnyFile()
     {
         TempFolders tmp;
