@@ -4,6 +4,7 @@
 #include "app/Context.h"
 #include "app/Logo.h"
 #include "app/RegionalSettings.h"
+#include "ledger/LedgerTab.h"
 #include "platform/CodePage.h"
 #include "platform/Twips.h"
 #include "store/SIFREDEGISTIR.h"
@@ -45,12 +46,7 @@ anapencere::anapencere(Context& context, QWidget* parent) : QMainWindow(parent),
     const int tabsHeight = tabBarHeight + px(kPageHeight);
     m_SSTab1->setGeometry(0, 0, px(kWidth), tabsHeight);
 
-    // FARK sits on the ledger tab: the month's incoming total minus its outgoing total.
-    m_FARK = new QLineEdit(m_SSTab1->widget(0));
-    m_FARK->setObjectName(QStringLiteral("FARK"));
-    m_FARK->setReadOnly(true);
-    m_FARK->setGeometry(Twips::rect(6480, 10320, 1215, 285));
-    m_FARK->setStyleSheet(QStringLiteral("QLineEdit { background: #404040; color: white; }"));
+    m_ledger = new LedgerTab(context, *this, m_SSTab1->widget(0));
 
     // AYIRAÇ is shown read-only: it is what the machine uses, not something to edit.
     m_AYIRAC = new QLineEdit(central);
@@ -135,6 +131,7 @@ bool anapencere::load()
     if (!DESIFRELE())
         return false;
 
+    GUNAYARLA();
     OKU();
     OKU2();
     OKU3();
@@ -185,9 +182,24 @@ bool anapencere::SIFRELE()
     return ok;
 }
 
+QString anapencere::FARK() const
+{
+    return m_ledger->FARK();
+}
+
+void anapencere::GUNAYARLA()
+{
+    m_ledger->GUNAYARLA();
+}
+
 void anapencere::OKU()
 {
-    SIFRELE();
+    m_ledger->OKU();
+}
+
+void anapencere::KAYDET()
+{
+    m_ledger->KAYDET();
 }
 
 void anapencere::OKU2()

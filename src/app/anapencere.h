@@ -7,6 +7,7 @@
 #include <functional>
 
 struct Context;
+class LedgerTab;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -34,6 +35,7 @@ public:
     void setOKUNANSIFRE(const QString& line) override;
     QString HANGISI() const { return m_HANGISI; }
     void setHANGISI(const QString& side) { m_HANGISI = side; }
+    QString FARK() const;
     QString GUNCELKONTROLU() const { return m_GUNCELKONTROLU; }
     void setGUNCELKONTROLU(const QString& flag) { m_GUNCELKONTROLU = flag; }
 
@@ -47,7 +49,9 @@ public:
     bool SIFRELE();
     bool DESIFRELE();
     // The tab readers: each first brings the at-rest files up to date.
+    void GUNAYARLA();
     void OKU();
+    void KAYDET();
     void OKU2();
     void OKU3();
     void OKU4();
@@ -57,6 +61,7 @@ public:
     void shutdown();
 
     void openPasswordChange();
+    LedgerTab* ledger() const { return m_ledger; }
     // One tick of Timer2.
     void onTimer2();
 
@@ -79,7 +84,7 @@ private:
     QTabWidget* m_SSTab1 = nullptr;
     QLineEdit* m_AYIRAC = nullptr;
     QLineEdit* m_TARIHCI = nullptr;
-    QLineEdit* m_FARK = nullptr;
+    LedgerTab* m_ledger = nullptr;
     QMenu* m_dosya = nullptr;
     QAction* m_cikis = nullptr;
     QAction* m_sifredegistir = nullptr;

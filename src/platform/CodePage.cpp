@@ -118,3 +118,21 @@ QString CodePage::filterLineText(const QString& text)
     }
     return out;
 }
+
+QStringList CodePage::decodeLines(const QList<QByteArray>& lines)
+{
+    QStringList out;
+    out.reserve(lines.size());
+    for (const auto& line : lines)
+        out.append(decode(line));
+    return out;
+}
+
+QList<QByteArray> CodePage::encodeLines(const QStringList& lines)
+{
+    QList<QByteArray> out;
+    out.reserve(lines.size());
+    for (const auto& line : lines)
+        out.append(encode(line));
+    return out;
+}

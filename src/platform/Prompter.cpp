@@ -2,9 +2,10 @@
 
 #include <QMessageBox>
 
-void MessageBoxPrompter::message(QWidget* parent, const QString& text, const QString& title)
+void MessageBoxPrompter::message(QWidget* parent, const QString& text, const QString& title, Icon icon)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon, title, text,
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 

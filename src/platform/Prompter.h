@@ -8,9 +8,16 @@ class QWidget;
 class Prompter
 {
 public:
+    enum class Icon
+    {
+        None,
+        Information
+    };
+
     virtual ~Prompter() = default;
     // A box with an OK button only.
-    virtual void message(QWidget* parent, const QString& text, const QString& title = QStringLiteral("KESENOT")) = 0;
+    virtual void message(QWidget* parent, const QString& text, const QString& title = QStringLiteral("KESENOT"),
+                         Icon icon = Icon::None) = 0;
     // A box with Yes and No; true on Yes.
     virtual bool question(QWidget* parent, const QString& text, const QString& title = QStringLiteral("KESENOT")) = 0;
 };
@@ -18,6 +25,6 @@ public:
 class MessageBoxPrompter : public Prompter
 {
 public:
-    void message(QWidget* parent, const QString& text, const QString& title) override;
+    void message(QWidget* parent, const QString& text, const QString& title, Icon icon) override;
     bool question(QWidget* parent, const QString& text, const QString& title) override;
 };

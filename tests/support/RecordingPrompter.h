@@ -16,17 +16,18 @@ public:
         QString text;
         QString title;
         bool question = false;
+        Icon icon = Icon::None;
     };
 
-    void message(QWidget*, const QString& text, const QString& title) override
+    void message(QWidget*, const QString& text, const QString& title, Icon icon) override
     {
-        shown.append({text, title, false});
+        shown.append({text, title, false, icon});
         if (onMessage)
             onMessage(text);
     }
     bool question(QWidget*, const QString& text, const QString& title) override
     {
-        shown.append({text, title, true});
+        shown.append({text, title, true, Icon::None});
         return answers.isEmpty() ? true : answers.takeFirst();
     }
 

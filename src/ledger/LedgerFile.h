@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/RegionalRules.h"
+#include "store/DataFileSet.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// One day's two entries as stored: incoming description and amount, outgoing description and amount.
+struct DaySlot
+{
+    QString inDescription;
+    QString inAmount;
+    QString outDescription;
+    QString outAmount;
+    bool operator==(const DaySlot&) const = default;
+};
+
+using MonthSlots = std::array<DaySlot, 31>;
+
+// The month ledger DATA.MDF: after the password line, one block of 125 lines per month that was ever
+// saved, in the order of first saving: the marker "TARIH<year><month>", then 31 day slots of four lines.
+// Blocks are found by position only, so a description that reads like a marker is never taken for one.
+class LedgerFile
+{
+public:
+    static constexpr int kDays = 31;
+    static constexpr int kSlotLines = 4;
+    static constexpr int kBlockLines = 1 + kDays * kSlotLines;
+
+    static QString marker(int year, int month);
+    // "2008 .YEAR 3. MONTH" for a marker TARIH20083: year from characters 6 to 9, month from 10 on.
+    static QString recordedMonthEntry(const QString& marker);
+    // The year and month of a recorded-months entry; nothing when it holds no such numbers.
+    static std::optional<std::pair<int, int>> parseRecordedMonthEntry(const QString& entry);
+
+    struct Month
+    {
+        QStringList recordedMonths;      // one entry per block, in file order
+        std::optional<MonthSlots> slots; // the selected month, when the file holds it
+        // The selected month's sums; amounts that are not numbers count as 0.
+        double incoming = 0;
+        double outgoing = 0;
+    };
+    // Reads the records (the lines after the password line) for the month with this marker.
+    static Month read(const QStringList& records, const QString& marker, const RegionalRules& rules);
+
+    // The records with the month's block written in its place, or appended when it is new. A block cut
+    // short by the end of the file is completed with empty lines, so the blocks after it stay in step.
+    static QStringList save(const QStringList& records, const QString& marker, const MonthSlots& slots);
+    // The records without the month's block.
+    static QStringList remove(const QStringList& records, const QString& marker);
+};

@@ -1,0 +1,474 @@
+#include "LedgerTab.h"
+
+#include "app/AmountText.h"
+#include "app/Context.h"
+#include "app/anapencere.h"
+#include "ledger/VERIGIRISI.h"
+#include "platform/CodePage.h"
+#include "platform/ColumnList.h"
+#include "platform/Twips.h"
+#include "platform/WrappingButton.h"
+
+#include <QCalendarWidget>
+#include <QCursor>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kIn = 0;
+constexpr int kOut = 1;
+enum Column
+{
+    kNo,
+    kName,
+    kDescription,
+    kAmount
+};
+
+const QColor kYellow(0xFF, 0xFF, 0xC0);
+const QColor kOrange(0xFF, 0xE0, 0xC0);
+const QColor kGrey(0xC0, 0xC0, 0xC0);
+
+int index(LedgerTab::Side side)
+{
+    return side == LedgerTab::Side::Incoming ? kIn : kOut;
+}
+
+QString dayName(const QDate& date)
+{
+    static const char* const names[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "SUNDAY"};
+    return QString::fromLatin1(names[date.dayOfWeek() - 1]);
+}
+
+QLabel* label(const QString& text, QWidget* parent, const QRect& geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QLineEdit* totalBox(const QString& name, QWidget* parent, const QRect& geometry, const QColor& background,
+                    const QColor& text)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setGeometry(geometry);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Text, text);
+    box->setPalette(p);
+    return box;
+}
+
+} // namespace
+
+LedgerTab::LedgerTab(Context& context, anapencere& main, QWidget* page)
+    : QWidget(page), m_context(context), m_main(main)
+{
+    setObjectName(QStringLiteral("LedgerTab"));
+
+    m_AYLAR = new QCalendarWidget(this);
+    m_AYLAR->setObjectName(QStringLiteral("AYLAR"));
+    m_AYLAR->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
+    m_AYLAR->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_AYLAR->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_AYLAR->setGridVisible(false);
+    // English month and day names, like every other caption.
+    m_AYLAR->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_AYLAR->setSelectedDate(m_context.clock.today());
+    m_AYLAR->setGeometry(Twips::rect(120, 360, 2640, 2370));
+
+    label(QStringLiteral("RECORDED MOTHS :"), this, Twips::rect(2880, 480, 1815, 240))
+        ->setObjectName(QStringLiteral("Label3"));
+    m_KAYITLIAYLAR = new QListWidget(this);
+    m_KAYITLIAYLAR->setObjectName(QStringLiteral("KAYITLIAYLAR"));
+    m_KAYITLIAYLAR->setSortingEnabled(true);
+    m_KAYITLIAYLAR->setGeometry(Twips::rect(2880, 720, 1815, 1230));
+    QPalette grey = m_KAYITLIAYLAR->palette();
+    grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    m_KAYITLIAYLAR->setPalette(grey);
+
+    auto* AYSIL = new WrappingButton(QStringLiteral("DELETE ALL MONTH DATAS"), QStringLiteral("AYSİL"), this);
+    AYSIL->setGeometry(Twips::rect(4800, 720, 855, 975));
+    // The report windows these open come with the printing and charts.
+    auto* Command10 = new WrappingButton(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command10"), this);
+    Command10->setGeometry(Twips::rect(5760, 720, 975, 975));
+    auto* Command9 = new WrappingButton(QStringLiteral("MONTHLY GRAPHICS"), QStringLiteral("Command9"), this);
+    Command9->setGeometry(Twips::rect(6960, 720, 1815, 975));
+    auto* Command14 = new WrappingButton(QStringLiteral("DAILY GRAPHICS"), QStringLiteral("Command14"), this);
+    Command14->setGeometry(Twips::rect(9000, 720, 1695, 975));
+
+    m_AYADI = new QLabel(this);
+    m_AYADI->setObjectName(QStringLiteral("AYADI"));
+    QFont titleFont = m_AYADI->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(9.75);
+    m_AYADI->setFont(titleFont);
+    m_AYADI->setGeometry(Twips::rect(4800, 2280, 3615, 495));
+
+    auto* Frame1 = new QGroupBox(QStringLiteral("INCOMING MONEY FLOW"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(Twips::rect(120, 2760, 6375, 7455));
+    auto* Frame2 = new QGroupBox(QStringLiteral("OUTGOING MONEY FLOW"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(Twips::rect(6720, 2760, 6375, 7455));
+    buildSide(Side::Incoming, Frame1);
+    buildSide(Side::Outgoing, Frame2);
+
+    m_ALTFULL = label(QString(), this, Twips::rect(120, 10200, 4815, 375));
+    m_ALTFULL->setObjectName(QStringLiteral("ALTFULL"));
+    label(QStringLiteral("IN - OUT"), this, Twips::rect(5280, 10320, 1140, 285))
+        ->setObjectName(QStringLiteral("FARKLABEL"));
+    m_FARK = totalBox(QStringLiteral("FARK"), this, Twips::rect(6480, 10320, 1215, 285), QColor(0x40, 0x40, 0x40),
+                      Qt::white);
+    m_ALTFULL2 = label(QString(), this, Twips::rect(7920, 10200, 5055, 375));
+    m_ALTFULL2->setObjectName(QStringLiteral("ALTFULL2"));
+
+    for (Side side : {Side::Incoming, Side::Outgoing}) {
+        const int s = index(side);
+        m_SAGKLIK[s] = new QMenu(this);
+        m_SAGKLIK[s]->setObjectName(s == kIn ? QStringLiteral("SAGKLIK1") : QStringLiteral("SAGKLIK2"));
+        QAction* remove = m_SAGKLIK[s]->addAction(QStringLiteral("Remove Record"));
+        remove->setObjectName(s == kIn ? QStringLiteral("sil1") : QStringLiteral("sil2"));
+        connect(remove, &QAction::triggered, this, [this, side] { removeEntry(side); });
+    }
+
+    connect(AYSIL, &QPushButton::clicked, this, &LedgerTab::AYSILClick);
+    connect(m_AYLAR, &QCalendarWidget::selectionChanged, this, [this] {
+        GUNAYARLA();
+        OKU();
+    });
+    connect(m_AYLAR, &QCalendarWidget::currentPageChanged, this, &LedgerTab::onCalendarPageChanged);
+    connect(m_AYLAR, &QCalendarWidget::clicked, this, &LedgerTab::onCalendarClicked);
+    connect(m_KAYITLIAYLAR, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_refilling && !m_KAYITLIAYLAR->selectedItems().isEmpty())
+            KAYITLIAYLARClick();
+    });
+
+    setGeometry(0, 0, Twips::px(13200), Twips::px(10680));
+}
+
+void LedgerTab::buildSide(Side side, QWidget* frame)
+{
+    const int s = index(side);
+    const bool in = side == Side::Incoming;
+    const QString prefix = in ? QStringLiteral("GİREN") : QStringLiteral("ÇIKAN");
+    struct ColumnPlace
+    {
+        const char* name;
+        int x;
+        int width;
+        QColor color;
+    };
+    const ColumnPlace places[4] = {
+        {"NO", 120, 375, kYellow},
+        {"ADI", 480, 975, kYellow},
+        {"AÇIKLAMA", 1440, in ? 3735 : 3615, kOrange},
+        {"TOTAL", in ? 5160 : 5040, in ? 1095 : 1215, kYellow},
+    };
+    std::vector<ColumnList*> lists;
+    for (int c = 0; c < 4; ++c) {
+        auto* list = new ColumnList(prefix + QString::fromUtf8(places[c].name), frame);
+        list->setGeometry(Twips::rect(places[c].x, 720, places[c].width, 6300));
+        list->setBackground(places[c].color);
+        m_lists[s][c] = list;
+        lists.push_back(list);
+    }
+    m_groups[s] = new ColumnGroup(lists, this);
+    connect(m_groups[s], &ColumnGroup::rowSelected, this, [this, side](int row) { showFullLine(side, row); });
+
+    ColumnList* description = m_lists[s][kDescription];
+    description->installEventFilter(this);
+    description->viewport()->installEventFilter(this);
+
+    QFont headingFont = font();
+    headingFont.setBold(true);
+    const auto heading = [&](const QString& text, const QRect& geometry) {
+        QLabel* l = label(text, frame, geometry);
+        l->setFont(headingFont);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        return l;
+    };
+    heading(QStringLiteral("DAY NO"), Twips::rect(120, 240, 360, 465));
+    heading(QStringLiteral("DAY NAME"), Twips::rect(480, 480, 975, 225));
+    heading(QStringLiteral("FLOW DESCRIPTION"), Twips::rect(1440, 480, 2400, 225));
+    heading(QStringLiteral("AMOUNT"), Twips::rect(places[kAmount].x, 480, places[kAmount].width, 225));
+    QLabel* hint = label(QStringLiteral("double click, enter, delete"), frame, Twips::rect(1440, 240, 3615, 225));
+    QFont italic = hint->font();
+    italic.setItalic(true);
+    hint->setFont(italic);
+
+    const int totalX = places[kAmount].x;
+    QLabel* totalLabel = label(in ? QStringLiteral("INCOMING TOTAL") : QStringLiteral("OUTGOING TOTAL"), frame,
+                               Twips::rect(totalX - 2055, 7080, 1935, 285));
+    totalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLineEdit* total = totalBox(in ? QStringLiteral("GİRENTOPLAM") : QStringLiteral("ÇIKANTOPLAM"), frame,
+                                Twips::rect(totalX, 7080, places[kAmount].width, 285), kGrey, Qt::black);
+    (in ? m_GIRENTOPLAM : m_CIKANTOPLAM) = total;
+}
+
+QDate LedgerTab::selectedDate() const
+{
+    return m_AYLAR->selectedDate();
+}
+
+ColumnList* LedgerTab::descriptionList(Side side) const
+{
+    return m_lists[index(side)][kDescription];
+}
+
+ColumnList* LedgerTab::amountList(Side side) const
+{
+    return m_lists[index(side)][kAmount];
+}
+
+QString LedgerTab::FARK() const
+{
+    return m_FARK->text();
+}
+
+QString LedgerTab::selectedMarker() const
+{
+    const QDate d = selectedDate();
+    return LedgerFile::marker(d.year(), d.month());
+}
+
+int LedgerTab::daysShown() const
+{
+    return m_lists[kIn][kNo]->count();
+}
+
+void LedgerTab::GUNAYARLA()
+{
+    for (auto& side : m_lists) {
+        for (ColumnList* list : side)
+            list->clear();
+    }
+    m_held = MonthSlots{};
+    const QDate selected = selectedDate();
+    m_AYADI->setText(QStringLiteral("%1. YEAR %2. MONTH REPORT").arg(selected.year()).arg(selected.month()));
+    const int days = selected.daysInMonth();
+    for (auto& side : m_lists) {
+        for (int d = 1; d <= days; ++d) {
+            side[kNo]->addItem(QString::number(d));
+            side[kDescription]->addItem(QString());
+            side[kAmount]->addItem(QString());
+            side[kName]->addItem(dayName(QDate(selected.year(), selected.month(), d)));
+        }
+    }
+}
+
+void LedgerTab::OKU()
+{
+    m_main.SIFRELE();
+
+    LedgerFile::Month month;
+    const LineFile::ReadResult working = m_context.set.readWorkingCopy(DataFile::DATA);
+    if (working.ok())
+        month = LedgerFile::read(CodePage::decodeLines(working.lines.mid(1)), selectedMarker(), m_context.rules);
+
+    m_refilling = true;
+    m_KAYITLIAYLAR->clear();
+    m_KAYITLIAYLAR->addItems(month.recordedMonths);
+    m_refilling = false;
+
+    if (month.slots) {
+        const int shown = daysShown();
+        for (int d = 0; d < LedgerFile::kDays; ++d) {
+            const DaySlot& slot = (*month.slots)[d];
+            if (d < shown) {
+                m_lists[kIn][kDescription]->setRowText(d, slot.inDescription);
+                m_lists[kIn][kAmount]->setRowText(d, slot.inAmount);
+                m_lists[kOut][kDescription]->setRowText(d, slot.outDescription);
+                m_lists[kOut][kAmount]->setRowText(d, slot.outAmount);
+            } else {
+                m_held[d] = slot;
+            }
+        }
+    }
+    showTotals(month.incoming, month.outgoing);
+}
+
+void LedgerTab::showTotals(double incoming, double outgoing)
+{
+    m_GIRENTOPLAM->setText(AmountText::numberText(incoming, m_context.rules));
+    m_CIKANTOPLAM->setText(AmountText::numberText(outgoing, m_context.rules));
+    m_FARK->setText(AmountText::numberText(incoming - outgoing, m_context.rules));
+}
+
+bool LedgerTab::KAYDET()
+{
+    if (m_context.hasEnded())
+        return false;
+    MonthSlots slots = m_held;
+    for (int d = 0; d < daysShown() && d < LedgerFile::kDays; ++d) {
+        slots[d] = {m_lists[kIn][kDescription]->rowText(d), m_lists[kIn][kAmount]->rowText(d),
+                    m_lists[kOut][kDescription]->rowText(d), m_lists[kOut][kAmount]->rowText(d)};
+    }
+    const QString marker = selectedMarker();
+    QString error;
+    const bool ok = m_context.set.rewriteWorkingCopy(
+        DataFile::DATA,
+        [&](const QList<QByteArray>& records) {
+            return CodePage::encodeLines(LedgerFile::save(CodePage::decodeLines(records), marker, slots));
+        },
+        &error);
+    if (!ok && !m_context.hasEnded()) {
+        m_context.prompter.message(&m_main, QStringLiteral("This change could not be saved; the month is shown as it "
+                                                           "was saved last.\n\n") +
+                                                error);
+    }
+    return ok;
+}
+
+void LedgerTab::AYSILClick()
+{
+    if (!m_context.prompter.question(&m_main,
+                                     QStringLiteral("All records about this month will be deleted are you sure ?"),
+                                     QStringLiteral("Important !!!")))
+        return;
+    const QString marker = selectedMarker();
+    QString error;
+    const bool ok = m_context.set.rewriteWorkingCopy(
+        DataFile::DATA,
+        [&](const QList<QByteArray>& records) {
+            return CodePage::encodeLines(LedgerFile::remove(CodePage::decodeLines(records), marker));
+        },
+        &error);
+    if (m_context.hasEnded())
+        return;
+    if (ok) {
+        m_context.prompter.message(&m_main, QStringLiteral("All records about this month deleted..."));
+    } else {
+        m_context.prompter.message(&m_main,
+                                   QStringLiteral("The month could not be deleted; nothing was changed.\n\n") + error);
+    }
+    GUNAYARLA();
+    OKU();
+}
+
+void LedgerTab::openEntry(Side side)
+{
+    m_main.setHANGISI(side == Side::Incoming ? QStringLiteral("GIREN") : QStringLiteral("CIKAN"));
+    {
+        // Only "GIREN" names the incoming side; any other text is the outgoing one.
+        const Side named = m_main.HANGISI() == QLatin1String("GIREN") ? Side::Incoming : Side::Outgoing;
+        VERIGIRISI window(m_context, *this, named, m_main.AYIRAC(), &m_main);
+        window.exec();
+    }
+    // Every close of the window saves the month, even when nothing changed.
+    KAYDET();
+    OKU();
+}
+
+void LedgerTab::removeEntry(Side side)
+{
+    if (!m_context.prompter.question(&m_main, QStringLiteral("This record will be deleted. Are you sure ?"),
+                                     QStringLiteral("Important !!!")))
+        return;
+    const int row = descriptionList(side)->selectedRowOrFirst();
+    descriptionList(side)->setRowText(row, QString());
+    amountList(side)->setRowText(row, QString());
+    KAYDET();
+    OKU();
+}
+
+void LedgerTab::KAYITLIAYLARClick()
+{
+    const QList<QListWidgetItem*> selected = m_KAYITLIAYLAR->selectedItems();
+    const QListWidgetItem* item = selected.isEmpty() ? m_KAYITLIAYLAR->item(0) : selected.last();
+    if (!item)
+        return;
+    const auto month = LedgerFile::parseRecordedMonthEntry(item->text());
+    if (!month)
+        return;
+    // The day of month stays, as far as the chosen month has it.
+    const QDate current = selectedDate();
+    const QDate first(month->first, month->second, 1);
+    const QDate target(month->first, month->second, qMin(current.day(), first.daysInMonth()));
+    {
+        const QSignalBlocker blocker(m_AYLAR);
+        m_AYLAR->setSelectedDate(target);
+        m_AYLAR->setCurrentPage(target.year(), target.month());
+    }
+    GUNAYARLA();
+    OKU();
+    descriptionList(Side::Incoming)->setFocus();
+}
+
+void LedgerTab::onCalendarPageChanged(int year, int month)
+{
+    // Moving to another month or year moves the selection with it, like a month view does.
+    const QDate current = selectedDate();
+    if (current.year() == year && current.month() == month)
+        return;
+    const QDate first(year, month, 1);
+    m_AYLAR->setSelectedDate(QDate(year, month, qMin(current.day(), first.daysInMonth())));
+}
+
+void LedgerTab::onCalendarClicked(const QDate& date)
+{
+    for (Side side : {Side::Incoming, Side::Outgoing}) {
+        if (date.day() - 1 < descriptionList(side)->count())
+            m_groups[index(side)]->selectRow(date.day() - 1);
+    }
+}
+
+void LedgerTab::showFullLine(Side side, int row)
+{
+    const QString text =
+        descriptionList(side)->rowText(row) + QString(16, QLatin1Char(' ')) + amountList(side)->rowText(row);
+    (side == Side::Incoming ? m_ALTFULL : m_ALTFULL2)->setText(text);
+}
+
+bool LedgerTab::eventFilter(QObject* watched, QEvent* event)
+{
+    for (Side side : {Side::Incoming, Side::Outgoing}) {
+        ColumnList* list = descriptionList(side);
+        if (watched != list && watched != list->viewport())
+            continue;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                openEntry(side);
+                return true;
+            }
+            if (key == Qt::Key_Delete) {
+                removeEntry(side);
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                openEntry(side);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            // The right button does not select; it acts on the row already selected.
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+                if (list->selectedRow() >= 0) {
+                    m_SAGKLIK[index(side)]->popup(QCursor::pos());
+                } else {
+                    m_context.prompter.message(&m_main, QStringLiteral("Please select a record to action..."),
+                                               QStringLiteral("KESENOT"), Prompter::Icon::Information);
+                }
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QListWidget>
+#include <QObject>
+
+#include <vector>
+
+// One column of a table shown as single-column lists side by side. Rows have a fixed height, so lists of
+// one table line up row for row.
+class ColumnList : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRowHeight = 13;
+
+    explicit ColumnList(const QString& objectName, QWidget* parent = nullptr);
+
+    // The last selected row, or -1.
+    int selectedRow() const;
+    // The selected row, or row 0 when none is selected.
+    int selectedRowOrFirst() const { return selectedRow() < 0 ? 0 : selectedRow(); }
+    QString rowText(int row) const;
+    void setRowText(int row, const QString& text);
+    void setBackground(const QColor& color);
+};
+
+// The lists of one table: selecting a row in any of them selects it in all, and they scroll together.
+class ColumnGroup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ColumnGroup(std::vector<ColumnList*> lists, QObject* parent = nullptr);
+
+    const std::vector<ColumnList*>& lists() const { return m_lists; }
+    void selectRow(int row);
+
+Q_SIGNALS:
+    // A row was selected, by the user or by the program: the table's click.
+    void rowSelected(int row);
+
+private:
+    void follow(ColumnList* source, int row);
+
+    std::vector<ColumnList*> m_lists;
+    bool m_following = false;
+};
