@@ -87,13 +87,15 @@ LedgerTab::LedgerTab(Context& context, anapencere& main, QWidget* page)
 
     label(QStringLiteral("RECORDED MOTHS :"), this, Twips::rect(2880, 480, 1815, 240))
         ->setObjectName(QStringLiteral("Label3"));
-    m_KAYITLIAYLAR = new QListWidget(this);
-    m_KAYITLIAYLAR->setObjectName(QStringLiteral("KAYITLIAYLAR"));
-    m_KAYITLIAYLAR->setSortingEnabled(true);
-    m_KAYITLIAYLAR->setGeometry(Twips::rect(2880, 720, 1815, 1230));
-    QPalette grey = m_KAYITLIAYLAR->palette();
-    grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    m_KAYITLIAYLAR->setPalette(grey);
+    auto* recorded = new ColumnList(QStringLiteral("KAYITLIAYLAR"), this);
+    recorded->setSortingEnabled(true);
+    recorded->setGeometry(Twips::rect(2880, 720, 1875, 1230));
+    recorded->setBackground(QColor(0xE0, 0xE0, 0xE0));
+    // A size smaller and a little wider than drawn, so "2008 .YEAR 12. MONTH" fits beside a scroll bar.
+    QFont small = recorded->font();
+    small.setPointSizeF(7);
+    recorded->setFont(small);
+    m_KAYITLIAYLAR = recorded;
 
     auto* AYSIL = new WrappingButton(QStringLiteral("DELETE ALL MONTH DATAS"), QStringLiteral("AYSİL"), this);
     AYSIL->setGeometry(Twips::rect(4800, 720, 855, 975));

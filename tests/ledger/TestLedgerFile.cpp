@@ -1,0 +1,132 @@
+#include "ledger/LedgerFile.h"
+
+#include <QTest>
+
+namespace {
+
+const RegionalRules comma(',', true, QStringLiteral("dd.MM.yyyy"));
+
+QStringList block(const QString& marker, const QList<QStringList>& days = {})
+{
+    QStringList lines{marker};
+    for (int d = 0; d < LedgerFile::kDays; ++d)
+        lines += d < days.size() ? days[d] : QStringList{QString(), QString(), QString(), QString()};
+    return lines;
+}
+
+MonthSlots slotsWith(int day, const DaySlot& slot)
+{
+    MonthSlots slots;
+    slots[day - 1] = slot;
+    return slots;
+}
+
+} // namespace
+
+class TestLedgerFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void markersAndRecordedMonths_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("March 2008") << 2008 << 3 << "TARIH20083"
+                                    << "2008 .YEAR 3. MONTH";
+        QTest::newRow("December 2008") << 2008 << 12 << "TARIH200812"
+                                       << "2008 .YEAR 12. MONTH";
+        QTest::newRow("year 1753") << 1753 << 1 << "TARIH17531"
+                                   << "1753 .YEAR 1. MONTH";
+    }
+    void markersAndRecordedMonths()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(QString, marker);
+        QFETCH(QString, entry);
+        QCOMPARE(LedgerFile::marker(year, month), marker);
+        QCOMPARE(LedgerFile::recordedMonthEntry(marker), entry);
+        const auto parsed = LedgerFile::parseRecordedMonthEntry(entry);
+        QVERIFY(parsed);
+        QCOMPARE(parsed->first, year);
+        QCOMPARE(parsed->second, month);
+    }
+
+    void firstSaveIntoAnEmptyFile()
+    {
+        const QStringList saved =
+            LedgerFile::save({}, QStringLiteral("TARIH20083"), slotsWith(1, {"salary", "100", "bread", "2,50"}));
+        QCOMPARE(saved.size(), 125); // 126 lines with the password line
+        QCOMPARE(saved.mid(0, 5), (QStringList{"TARIH20083", "salary", "100", "bread", "2,50"}));
+        for (int i = 5; i < saved.size(); ++i)
+            QVERIFY(saved[i].isEmpty());
+    }
+
+    void savingAKnownMonthKeepsEveryOtherLine()
+    {
+        const QStringList records = block("TARIH20082", {{"a", "1", "b", "2"}}) + block("TARIH20083") +
+                                    block("TARIH20084", {{"c", "3", "d", "4"}});
+        const QStringList saved =
+            LedgerFile::save(records, QStringLiteral("TARIH20083"), slotsWith(31, {"x", "5", "", ""}));
+        QCOMPARE(saved.size(), records.size());
+        QCOMPARE(saved.mid(0, 125), records.mid(0, 125));
+        QCOMPARE(saved.mid(250), records.mid(250));
+        QCOMPARE(saved[125], QStringLiteral("TARIH20083"));
+        QCOMPARE(saved.mid(125 + 121, 4), (QStringList{"x", "5", "", ""}));
+    }
+
+    void descriptionThatReadsLikeAMarkerStaysADescription()
+    {
+        const QStringList records = block("TARIH20083", {{"TARIH20084", "1", "TARIH20083", "2"}});
+        const LedgerFile::Month april = LedgerFile::read(records, QStringLiteral("TARIH20084"), comma);
+        QCOMPARE(april.recordedMonths, QStringList{"2008 .YEAR 3. MONTH"});
+        QVERIFY(!april.slots);
+        const QStringList saved = LedgerFile::save(records, QStringLiteral("TARIH20084"), MonthSlots{});
+        QCOMPARE(saved.mid(0, 125), records); // a new block at the end, the old one untouched
+        QCOMPARE(saved[125], QStringLiteral("TARIH20084"));
+        const LedgerFile::Month march = LedgerFile::read(saved, QStringLiteral("TARIH20083"), comma);
+        QCOMPARE((*march.slots)[0].inDescription, QStringLiteral("TARIH20084"));
+    }
+
+    void totalsSkipEmptyAndCountOddAmountsAsZero()
+    {
+        const QStringList records =
+            block("TARIH20083", {{"a", "100", "b", "30,25"}, {"c", "0,50", "", ""}, {"d", ",", "e", "5,"}});
+        const LedgerFile::Month m = LedgerFile::read(records, QStringLiteral("TARIH20083"), comma);
+        QCOMPARE(m.incoming, 100.5);
+        QCOMPARE(m.outgoing, 35.25);
+        QCOMPARE(comma.numberText(m.incoming), QStringLiteral("100,5"));
+        QCOMPARE(comma.numberText(m.incoming - 30.25), QStringLiteral("70,25"));
+    }
+
+    void fileEndingInsideABlock()
+    {
+        // The second block stops after day 1's incoming amount.
+        const QStringList records = block("TARIH20083") + QStringList{"TARIH20084", "rent", "500"};
+        const LedgerFile::Month april = LedgerFile::read(records, QStringLiteral("TARIH20084"), comma);
+        QCOMPARE(april.recordedMonths.size(), 2);
+        QCOMPARE((*april.slots)[0].inDescription, QStringLiteral("rent"));
+        QCOMPARE((*april.slots)[0].inAmount, QStringLiteral("500"));
+        QCOMPARE(april.incoming, 500.0);
+
+        // Saving another month completes the cut block before the new one follows it.
+        const QStringList saved = LedgerFile::save(records, QStringLiteral("TARIH20085"), MonthSlots{});
+        QCOMPARE(saved.size(), 3 * 125);
+        QCOMPARE(saved[250], QStringLiteral("TARIH20085"));
+        QCOMPARE(LedgerFile::read(saved, QStringLiteral("TARIH20085"), comma).recordedMonths.size(), 3);
+    }
+
+    void removingAMonth()
+    {
+        const QStringList records = block("TARIH20082", {{"a", "1", "", ""}}) + block("TARIH20083");
+        QCOMPARE(LedgerFile::remove(records, QStringLiteral("TARIH20082")), block("TARIH20083"));
+        QCOMPARE(LedgerFile::remove(records, QStringLiteral("TARIH20089")), records);
+        QCOMPARE(LedgerFile::remove(block("TARIH20083"), QStringLiteral("TARIH20083")), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLedgerFile)
+#include "TestLedgerFile.moc"
