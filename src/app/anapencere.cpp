@@ -4,6 +4,7 @@
 #include "app/Context.h"
 #include "app/Logo.h"
 #include "app/RegionalSettings.h"
+#include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
 #include "platform/CodePage.h"
 #include "platform/Twips.h"
@@ -47,6 +48,7 @@ anapencere::anapencere(Context& context, QWidget* parent) : QMainWindow(parent),
     m_SSTab1->setGeometry(0, 0, px(kWidth), tabsHeight);
 
     m_ledger = new LedgerTab(context, *this, m_SSTab1->widget(0));
+    m_installments = new InstallmentTab(context, *this, m_SSTab1->widget(1));
 
     // AYIRAÇ is shown read-only: it is what the machine uses, not something to edit.
     m_AYIRAC = new QLineEdit(central);
@@ -204,7 +206,7 @@ void anapencere::KAYDET()
 
 void anapencere::OKU2()
 {
-    SIFRELE();
+    m_installments->OKU2();
 }
 
 void anapencere::OKU3()

@@ -7,6 +7,7 @@
 #include <functional>
 
 struct Context;
+class InstallmentTab;
 class LedgerTab;
 class QAction;
 class QLineEdit;
@@ -62,6 +63,7 @@ public:
 
     void openPasswordChange();
     LedgerTab* ledger() const { return m_ledger; }
+    InstallmentTab* installments() const { return m_installments; }
     // One tick of Timer2.
     void onTimer2();
 
@@ -85,6 +87,7 @@ private:
     QLineEdit* m_AYIRAC = nullptr;
     QLineEdit* m_TARIHCI = nullptr;
     LedgerTab* m_ledger = nullptr;
+    InstallmentTab* m_installments = nullptr;
     QMenu* m_dosya = nullptr;
     QAction* m_cikis = nullptr;
     QAction* m_sifredegistir = nullptr;

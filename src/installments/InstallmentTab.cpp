@@ -1,0 +1,281 @@
+#include "InstallmentTab.h"
+
+#include "app/Context.h"
+#include "app/anapencere.h"
+#include "installments/InstallmentEntry.h"
+#include "platform/CodePage.h"
+#include "platform/ColumnList.h"
+#include "platform/WrappingButton.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+
+const QColor kYellow(0xFF, 0xFF, 0xC0);
+const QColor kOrange(0xFF, 0xE0, 0xC0);
+
+struct Column
+{
+    const char* name;
+    const char* header;
+    int width;
+};
+
+// Left to right; the group titles TOTAL, PAID and LEFT stand over the pairs after the finish date.
+const Column kColumns[] = {
+    {"TAKSİTSIRANO", "Shopping No", 48},
+    {"TAKSİTAÇIKLAMA", "DESCIPTION", 150},
+    {"TAKSİTTARİH", "Inst. Start Date", 72},
+    {"TAKSİTBİTİŞ", "Inst. Finish Date", 72},
+    {"TAKSİTSAYISI", "Inst. Number", 46},
+    {"TAKSİTTOPLAM", "Amount", 72},
+    {"TAKSİTÖDENEN", "Inst. Number", 46},
+    {"TAKSİTÖDENENTUTAR", "Amount", 72},
+    {"TAKSİTKALANTOTAL", "Inst. Number", 46},
+    {"TAKSİTKALAN", "Amount", 72},
+    {"TAKSİTAYLIK", "Monthly Inst. Amount", 72},
+    {"DEVAM", "", 46},
+};
+constexpr int kLeft = 8;
+constexpr int kHeaderTop = 76;
+constexpr int kListTop = 112;
+constexpr int kListHeight = 484;
+constexpr int kTotalsTop = kListTop + kListHeight + 6;
+
+QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, Qt::Alignment alignment)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    l->setWordWrap(true);
+    l->setAlignment(alignment);
+    return l;
+}
+
+} // namespace
+
+InstallmentTab::InstallmentTab(Context& context, anapencere& main, QWidget* page)
+    : QWidget(page), m_context(context), m_main(main)
+{
+    setObjectName(QStringLiteral("InstallmentTab"));
+
+    auto* Command1 = new WrappingButton(QStringLiteral("ADD NEW SHOPPING"), QStringLiteral("Command1"), this);
+    Command1->setGeometry(kLeft, 12, 150, 40);
+    // The report windows these open come with the printing and charts.
+    auto* Command11 = new WrappingButton(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command11"), this);
+    Command11->setGeometry(kLeft + 160, 12, 120, 40);
+    auto* Command15 = new WrappingButton(QStringLiteral("MONTHLY GRAPHICS"), QStringLiteral("Command15"), this);
+    Command15->setGeometry(kLeft + 290, 12, 150, 40);
+    connect(Command1, &QPushButton::clicked, this, &InstallmentTab::openAdd);
+
+    QFont bold = font();
+    bold.setBold(true);
+    int x = kLeft;
+    std::vector<ColumnList*> grouped;
+    for (const Column& c : kColumns) {
+        auto* list = new ColumnList(QString::fromUtf8(c.name), this);
+        list->setGeometry(x, kListTop, c.width, kListHeight);
+        list->setBackground(QString::fromUtf8(c.name) == QLatin1String("TAKSİTAÇIKLAMA") ? kOrange : kYellow);
+        m_lists.append(list);
+        QLabel* header = makeLabel(QString::fromLatin1(c.header), this, QRect(x, kHeaderTop, c.width, 34),
+                                   Qt::AlignHCenter | Qt::AlignBottom);
+        header->setFont(bold);
+        x += c.width;
+    }
+    m_ACIKLAMA = list(QStringLiteral("TAKSİTAÇIKLAMA"));
+    m_BITIS = list(QStringLiteral("TAKSİTBİTİŞ"));
+
+    const auto groupTitle = [&](const char* text, const QString& first) {
+        const QRect r = list(first)->geometry();
+        QLabel* title = makeLabel(QString::fromLatin1(text), this, QRect(r.x(), kHeaderTop - 18, r.width() + 72, 16),
+                                  Qt::AlignHCenter | Qt::AlignBottom);
+        title->setFont(bold);
+        title->setFrameShape(QFrame::Box);
+    };
+    groupTitle("TOTAL", QStringLiteral("TAKSİTSAYISI"));
+    groupTitle("PAID", QStringLiteral("TAKSİTÖDENEN"));
+    groupTitle("LEFT", QStringLiteral("TAKSİTKALANTOTAL"));
+    QLabel* hint = makeLabel(QStringLiteral("double click, enter, delete"), this,
+                             QRect(m_ACIKLAMA->x(), kHeaderTop - 18, m_ACIKLAMA->width(), 16),
+                             Qt::AlignLeft | Qt::AlignBottom);
+    QFont italic = font();
+    italic.setItalic(true);
+    hint->setFont(italic);
+
+    // Every column but the finish date acts as one table; the finish date follows the description column
+    // and, clicked itself, selects only its own row.
+    for (ColumnList* l : m_lists) {
+        if (l != m_BITIS)
+            grouped.push_back(l);
+    }
+    m_group = new ColumnGroup(grouped, this);
+    connect(m_group, &ColumnGroup::rowSelected, this, [this](int row) {
+        if (row < m_BITIS->count()) {
+            const QSignalBlocker blocker(m_BITIS);
+            m_BITIS->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        }
+        m_BITIS->verticalScrollBar()->setValue(m_ACIKLAMA->verticalScrollBar()->value());
+    });
+    connect(m_ACIKLAMA->verticalScrollBar(), &QScrollBar::valueChanged, m_BITIS->verticalScrollBar(),
+            &QScrollBar::setValue);
+
+    m_ACIKLAMA->installEventFilter(this);
+    m_ACIKLAMA->viewport()->installEventFilter(this);
+
+    const auto totalBox = [&](const char* name, const QString& under, const char* caption) {
+        const QRect r = list(under)->geometry();
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setReadOnly(true);
+        box->setGeometry(r.x(), kTotalsTop, r.width(), 21);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+        box->setPalette(p);
+        makeLabel(QString::fromLatin1(caption), this, QRect(r.x() - 14, kTotalsTop + 23, r.width() + 28, 30),
+                  Qt::AlignHCenter | Qt::AlignTop);
+        return box;
+    };
+    m_Text1 = totalBox("Text1", QStringLiteral("TAKSİTTOPLAM"), "Total Inst. Shopping Amont");
+    m_Text4 = totalBox("Text4", QStringLiteral("TAKSİTÖDENENTUTAR"), "Total Paid Amount");
+    m_Text2 = totalBox("Text2", QStringLiteral("TAKSİTKALAN"), "Total Left Amount");
+    m_Text3 = totalBox("Text3", QStringLiteral("TAKSİTAYLIK"), "Total Monthly Amount");
+
+    setGeometry(0, 0, 885, 710);
+}
+
+ColumnList* InstallmentTab::list(const QString& name) const
+{
+    for (ColumnList* l : m_lists) {
+        if (l->objectName() == name)
+            return l;
+    }
+    return nullptr;
+}
+
+QString InstallmentTab::totalText(const QString& name) const
+{
+    const QLineEdit* box = findChild<QLineEdit*>(name);
+    return box ? box->text() : QString();
+}
+
+int InstallmentTab::rowCount() const
+{
+    return m_ACIKLAMA->count();
+}
+
+int InstallmentTab::selectedRow() const
+{
+    return m_ACIKLAMA->selectedRow();
+}
+
+void InstallmentTab::selectRow(int row)
+{
+    m_group->selectRow(row);
+}
+
+QList<InstallmentRecord> InstallmentTab::records() const
+{
+    const LineFile::ReadResult working = m_context.set.readWorkingCopy(DataFile::TAKSIT);
+    if (!working.ok())
+        return {};
+    return InstallmentFile::parse(CodePage::decodeLines(working.lines.mid(1)));
+}
+
+bool InstallmentTab::rewrite(const std::function<QList<InstallmentRecord>(QList<InstallmentRecord>)>& change)
+{
+    if (m_context.hasEnded())
+        return false;
+    QString error;
+    const bool ok = m_context.set.rewriteWorkingCopy(
+        DataFile::TAKSIT,
+        [&](const QList<QByteArray>& lines) {
+            const QList<InstallmentRecord> before = InstallmentFile::parse(CodePage::decodeLines(lines));
+            return CodePage::encodeLines(InstallmentFile::lines(change(before)));
+        },
+        &error);
+    if (!ok && !m_context.hasEnded()) {
+        m_context.prompter.message(
+            &m_main, QStringLiteral("This change could not be saved; the purchases are as they were.\n\n") + error);
+    }
+    return ok;
+}
+
+void InstallmentTab::OKU2(const QDate& reference)
+{
+    m_main.SIFRELE();
+    for (ColumnList* l : m_lists)
+        l->clear();
+    for (QLineEdit* box : {m_Text1, m_Text2, m_Text3, m_Text4})
+        box->clear();
+
+    const LineFile::ReadResult working = m_context.set.readWorkingCopy(DataFile::TAKSIT);
+    if (!working.ok())
+        return;
+    const InstallmentTable table =
+        InstallmentFile::compute(InstallmentFile::parse(CodePage::decodeLines(working.lines.mid(1))),
+                                 reference.isValid() ? reference : m_context.clock.today(), m_context.rules);
+    for (const InstallmentRow& r : table.rows) {
+        const QString texts[] = {r.number,    r.description, r.startDate,  r.finishDate, r.count,      r.total,
+                                 r.paidCount, r.paidAmount,  r.leftCount,  r.leftAmount, r.monthly,    r.status};
+        for (int c = 0; c < m_lists.size(); ++c)
+            m_lists[c]->addItem(texts[c]);
+    }
+    m_Text1->setText(table.totalAmount);
+    m_Text2->setText(table.leftAmount);
+    m_Text3->setText(table.monthlyAmount);
+    m_Text4->setText(table.paidAmount);
+}
+
+void InstallmentTab::openAdd()
+{
+    VERIGIRISIYENI window(m_context, *this, &m_main);
+    window.exec();
+}
+
+void InstallmentTab::openEdit()
+{
+    VERIGIRISI2 window(m_context, *this, &m_main);
+    window.exec();
+}
+
+void InstallmentTab::removeSelected()
+{
+    if (!m_context.prompter.question(&m_main, QStringLiteral("This record will be deleted. Are you sure ?"),
+                                     QStringLiteral("Important !!!")))
+        return;
+    // The selected row's own record, so a purchase sharing its description is never touched.
+    const int row = selectedRow() < 0 ? 0 : selectedRow();
+    if (row < rowCount()) {
+        rewrite([row](QList<InstallmentRecord> records) {
+            if (row < records.size())
+                records.removeAt(row);
+            return records;
+        });
+    }
+    OKU2();
+}
+
+bool InstallmentTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ACIKLAMA || watched == m_ACIKLAMA->viewport()) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                openEdit();
+                return true;
+            }
+            if (key == Qt::Key_Delete) {
+                removeSelected();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            openEdit();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

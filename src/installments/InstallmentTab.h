@@ -1,0 +1,58 @@
+#pragma once
+
+#include "installments/InstallmentFile.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+
+struct Context;
+class anapencere;
+class ColumnGroup;
+class ColumnList;
+class QLineEdit;
+
+// The second tab, "INSTALLMENT SHOPPING": one row per purchase in twelve column lists, with what is paid
+// and left as of today, and four totals.
+class InstallmentTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    InstallmentTab(Context& context, anapencere& main, QWidget* page);
+
+    // Refills the table from TAKSIT.MDF as of a reference date (today when not given).
+    void OKU2(const QDate& reference = QDate());
+
+    void openAdd();
+    void openEdit();
+    void removeSelected();
+
+    // The selected row of the description column, or -1.
+    int selectedRow() const;
+    void selectRow(int row);
+    ColumnList* list(const QString& name) const;
+    QString totalText(const QString& name) const;
+    int rowCount() const;
+
+    // The records as they stand in the working copy, and a rewrite of them; false after telling the user.
+    QList<InstallmentRecord> records() const;
+    bool rewrite(const std::function<QList<InstallmentRecord>(QList<InstallmentRecord>)>& change);
+    anapencere& main() const { return m_main; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Context& m_context;
+    anapencere& m_main;
+    QList<ColumnList*> m_lists;
+    ColumnList* m_ACIKLAMA = nullptr;
+    ColumnList* m_BITIS = nullptr;
+    ColumnGroup* m_group = nullptr;
+    QLineEdit* m_Text1 = nullptr;
+    QLineEdit* m_Text2 = nullptr;
+    QLineEdit* m_Text3 = nullptr;
+    QLineEdit* m_Text4 = nullptr;
+};

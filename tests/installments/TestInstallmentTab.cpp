@@ -1,0 +1,7 @@
+#include <QTest>
+class TestInstallmentTab : public QObject
+{
+    Q_OBJECT
+};
+QTEST_MAIN(TestInstallmentTab)
+#include "TestInstallmentTab.moc"
