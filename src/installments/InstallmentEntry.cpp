@@ -130,8 +130,8 @@ void VERIGIRISIYENI::store()
     const QList<InstallmentRecord> existing = m_tab.records();
     for (const InstallmentRecord& r : existing) {
         if (r.description == Text1()->text()) {
-            m_context.prompter.message(this,
-                                       QStringLiteral("There's a record like this. Please type another description..."));
+            m_context.prompter.message(
+                this, QStringLiteral("There's a record like this. Please type another description..."));
             return;
         }
     }

@@ -27,18 +27,12 @@ struct Column
 
 // Left to right; the group titles TOTAL, PAID and LEFT stand over the pairs after the finish date.
 const Column kColumns[] = {
-    {"TAKSİTSIRANO", "Shopping No", 48},
-    {"TAKSİTAÇIKLAMA", "DESCIPTION", 150},
-    {"TAKSİTTARİH", "Inst. Start Date", 72},
-    {"TAKSİTBİTİŞ", "Inst. Finish Date", 72},
-    {"TAKSİTSAYISI", "Inst. Number", 46},
-    {"TAKSİTTOPLAM", "Amount", 72},
-    {"TAKSİTÖDENEN", "Inst. Number", 46},
-    {"TAKSİTÖDENENTUTAR", "Amount", 72},
-    {"TAKSİTKALANTOTAL", "Inst. Number", 46},
-    {"TAKSİTKALAN", "Amount", 72},
-    {"TAKSİTAYLIK", "Monthly Inst. Amount", 72},
-    {"DEVAM", "", 46},
+    {"TAKSİTSIRANO", "Shopping No", 60},         {"TAKSİTAÇIKLAMA", "DESCIPTION", 150},
+    {"TAKSİTTARİH", "Inst. Start Date", 72},     {"TAKSİTBİTİŞ", "Inst. Finish Date", 72},
+    {"TAKSİTSAYISI", "Inst. Number", 46},        {"TAKSİTTOPLAM", "Amount", 72},
+    {"TAKSİTÖDENEN", "Inst. Number", 46},        {"TAKSİTÖDENENTUTAR", "Amount", 72},
+    {"TAKSİTKALANTOTAL", "Inst. Number", 46},    {"TAKSİTKALAN", "Amount", 72},
+    {"TAKSİTAYLIK", "Monthly Inst. Amount", 72}, {"DEVAM", "", 50},
 };
 constexpr int kLeft = 8;
 constexpr int kHeaderTop = 76;
@@ -78,7 +72,7 @@ InstallmentTab::InstallmentTab(Context& context, anapencere& main, QWidget* page
     for (const Column& c : kColumns) {
         auto* list = new ColumnList(QString::fromUtf8(c.name), this);
         list->setGeometry(x, kListTop, c.width, kListHeight);
-        list->setBackground(QString::fromUtf8(c.name) == QLatin1String("TAKSİTAÇIKLAMA") ? kOrange : kYellow);
+        list->setBackground(QString::fromUtf8(c.name) == QStringLiteral("TAKSİTAÇIKLAMA") ? kOrange : kYellow);
         m_lists.append(list);
         QLabel* header = makeLabel(QString::fromLatin1(c.header), this, QRect(x, kHeaderTop, c.width, 34),
                                    Qt::AlignHCenter | Qt::AlignBottom);
@@ -98,9 +92,9 @@ InstallmentTab::InstallmentTab(Context& context, anapencere& main, QWidget* page
     groupTitle("TOTAL", QStringLiteral("TAKSİTSAYISI"));
     groupTitle("PAID", QStringLiteral("TAKSİTÖDENEN"));
     groupTitle("LEFT", QStringLiteral("TAKSİTKALANTOTAL"));
-    QLabel* hint = makeLabel(QStringLiteral("double click, enter, delete"), this,
-                             QRect(m_ACIKLAMA->x(), kHeaderTop - 18, m_ACIKLAMA->width(), 16),
-                             Qt::AlignLeft | Qt::AlignBottom);
+    QLabel* hint =
+        makeLabel(QStringLiteral("double click, enter, delete"), this,
+                  QRect(m_ACIKLAMA->x(), kHeaderTop - 18, m_ACIKLAMA->width(), 16), Qt::AlignLeft | Qt::AlignBottom);
     QFont italic = font();
     italic.setItalic(true);
     hint->setFont(italic);
@@ -116,6 +110,7 @@ InstallmentTab::InstallmentTab(Context& context, anapencere& main, QWidget* page
         if (row < m_BITIS->count()) {
             const QSignalBlocker blocker(m_BITIS);
             m_BITIS->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            m_BITIS->scrollToItem(m_BITIS->item(row));
         }
         m_BITIS->verticalScrollBar()->setValue(m_ACIKLAMA->verticalScrollBar()->value());
     });
@@ -134,7 +129,7 @@ InstallmentTab::InstallmentTab(Context& context, anapencere& main, QWidget* page
         QPalette p = box->palette();
         p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
         box->setPalette(p);
-        makeLabel(QString::fromLatin1(caption), this, QRect(r.x() - 14, kTotalsTop + 23, r.width() + 28, 30),
+        makeLabel(QString::fromLatin1(caption), this, QRect(r.x(), kTotalsTop + 23, r.width(), 44),
                   Qt::AlignHCenter | Qt::AlignTop);
         return box;
     };
@@ -218,8 +213,8 @@ void InstallmentTab::OKU2(const QDate& reference)
         InstallmentFile::compute(InstallmentFile::parse(CodePage::decodeLines(working.lines.mid(1))),
                                  reference.isValid() ? reference : m_context.clock.today(), m_context.rules);
     for (const InstallmentRow& r : table.rows) {
-        const QString texts[] = {r.number,    r.description, r.startDate,  r.finishDate, r.count,      r.total,
-                                 r.paidCount, r.paidAmount,  r.leftCount,  r.leftAmount, r.monthly,    r.status};
+        const QString texts[] = {r.number,    r.description, r.startDate, r.finishDate, r.count,   r.total,
+                                 r.paidCount, r.paidAmount,  r.leftCount, r.leftAmount, r.monthly, r.status};
         for (int c = 0; c < m_lists.size(); ++c)
             m_lists[c]->addItem(texts[c]);
     }

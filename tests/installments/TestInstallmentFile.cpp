@@ -94,9 +94,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("finish");
-        QTest::newRow("leap year") << "31.01.2008 " << "29.02.2008";
-        QTest::newRow("common year") << "31.01.2009 " << "28.02.2009";
-        QTest::newRow("no leading zeros stored") << "5.3.2008 " << "05.04.2008";
+        QTest::newRow("leap year") << "31.01.2008 "
+                                   << "29.02.2008";
+        QTest::newRow("common year") << "31.01.2009 "
+                                     << "28.02.2009";
+        QTest::newRow("no leading zeros stored") << "5.3.2008 "
+                                                 << "05.04.2008";
     }
     void finishDateOnAShorterMonth()
     {
@@ -109,15 +112,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("1234,5") << "1234,5" << "1235";
-        QTest::newRow("1234,01") << "1234,01" << "1235";
-        QTest::newRow("0,25") << "0,25" << "1";
-        QTest::newRow("1500") << "1500" << "1500";
-        QTest::newRow("1239,5 keeps its decimals") << "1239,5" << "1239,5";
-        QTest::newRow("9,75") << "9,75" << "9,75";
-        QTest::newRow("2999,5") << "2999,5" << "2999,5";
-        QTest::newRow("3000,5") << "3000,5" << "3001";
-        QTest::newRow("point machine") << "3000.5" << "3001";
+        QTest::newRow("1234,5") << "1234,5"
+                                << "1235";
+        QTest::newRow("1234,01") << "1234,01"
+                                 << "1235";
+        QTest::newRow("0,25") << "0,25"
+                              << "1";
+        QTest::newRow("1500") << "1500"
+                              << "1500";
+        QTest::newRow("1239,5 keeps its decimals") << "1239,5"
+                                                   << "1239,5";
+        QTest::newRow("9,75") << "9,75"
+                              << "9,75";
+        QTest::newRow("2999,5") << "2999,5"
+                                << "2999,5";
+        QTest::newRow("3000,5") << "3000,5"
+                                << "3001";
+        QTest::newRow("point machine") << "3000.5"
+                                       << "3001";
     }
     void wholeNumberForm()
     {
