@@ -224,6 +224,31 @@ void anapencere::OKU5()
     SIFRELE();
 }
 
+std::optional<QStringList> anapencere::records(DataFile file) const
+{
+    const LineFile::ReadResult working = m_context.set.readWorkingCopy(file);
+    if (!working.ok())
+        return std::nullopt;
+    return CodePage::decodeLines(working.lines.mid(1));
+}
+
+bool anapencere::rewriteRecords(DataFile file, const std::function<QStringList(const QStringList&)>& change)
+{
+    if (m_context.hasEnded())
+        return false;
+    QString error;
+    const bool ok = m_context.set.rewriteWorkingCopy(
+        file,
+        [&](const QList<QByteArray>& lines) { return CodePage::encodeLines(change(CodePage::decodeLines(lines))); },
+        &error);
+    if (!ok && !m_context.hasEnded()) {
+        m_context.prompter.message(this, QStringLiteral("This change could not be saved; the data are shown as they "
+                                                        "were saved last.\n\n") +
+                                             error);
+    }
+    return ok;
+}
+
 void anapencere::shutdown()
 {
     if (m_shutDown)

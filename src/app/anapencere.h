@@ -1,10 +1,14 @@
 #pragma once
 
+#include "store/DataFileSet.h"
 #include "store/PasswordHolder.h"
 
 #include <QMainWindow>
 
+#include <QStringList>
+
 #include <functional>
+#include <optional>
 
 struct Context;
 class InstallmentTab;
@@ -57,6 +61,11 @@ public:
     void OKU3();
     void OKU4();
     void OKU5();
+
+    // The records (the lines after the password line) of a working copy; nothing when it cannot be read.
+    std::optional<QStringList> records(DataFile file) const;
+    // A working-copy rewrite of the records; on failure the user is told and nothing was written.
+    bool rewriteRecords(DataFile file, const std::function<QStringList(const QStringList&)>& change);
 
     // Exit, the close box and the end of the window alike: delete the working copies and end.
     void shutdown();

@@ -3,7 +3,6 @@
 #include "app/Context.h"
 #include "app/anapencere.h"
 #include "installments/InstallmentEntry.h"
-#include "platform/CodePage.h"
 #include "platform/ColumnList.h"
 #include "platform/WrappingButton.h"
 
@@ -173,29 +172,14 @@ void InstallmentTab::selectRow(int row)
 
 QList<InstallmentRecord> InstallmentTab::records() const
 {
-    const LineFile::ReadResult working = m_context.set.readWorkingCopy(DataFile::TAKSIT);
-    if (!working.ok())
-        return {};
-    return InstallmentFile::parse(CodePage::decodeLines(working.lines.mid(1)));
+    return InstallmentFile::parse(m_main.records(DataFile::TAKSIT).value_or(QStringList()));
 }
 
 bool InstallmentTab::rewrite(const std::function<QList<InstallmentRecord>(QList<InstallmentRecord>)>& change)
 {
-    if (m_context.hasEnded())
-        return false;
-    QString error;
-    const bool ok = m_context.set.rewriteWorkingCopy(
-        DataFile::TAKSIT,
-        [&](const QList<QByteArray>& lines) {
-            const QList<InstallmentRecord> before = InstallmentFile::parse(CodePage::decodeLines(lines));
-            return CodePage::encodeLines(InstallmentFile::lines(change(before)));
-        },
-        &error);
-    if (!ok && !m_context.hasEnded()) {
-        m_context.prompter.message(
-            &m_main, QStringLiteral("This change could not be saved; the purchases are as they were.\n\n") + error);
-    }
-    return ok;
+    return m_main.rewriteRecords(DataFile::TAKSIT, [&](const QStringList& lines) {
+        return InstallmentFile::lines(change(InstallmentFile::parse(lines)));
+    });
 }
 
 void InstallmentTab::OKU2(const QDate& reference)
@@ -206,12 +190,11 @@ void InstallmentTab::OKU2(const QDate& reference)
     for (QLineEdit* box : {m_Text1, m_Text2, m_Text3, m_Text4})
         box->clear();
 
-    const LineFile::ReadResult working = m_context.set.readWorkingCopy(DataFile::TAKSIT);
-    if (!working.ok())
+    const auto lines = m_main.records(DataFile::TAKSIT);
+    if (!lines)
         return;
-    const InstallmentTable table =
-        InstallmentFile::compute(InstallmentFile::parse(CodePage::decodeLines(working.lines.mid(1))),
-                                 reference.isValid() ? reference : m_context.clock.today(), m_context.rules);
+    const InstallmentTable table = InstallmentFile::compute(
+        InstallmentFile::parse(*lines), reference.isValid() ? reference : m_context.clock.today(), m_context.rules);
     for (const InstallmentRow& r : table.rows) {
         const QString texts[] = {r.number,    r.description, r.startDate, r.finishDate, r.count,   r.total,
                                  r.paidCount, r.paidAmount,  r.leftCount, r.leftAmount, r.monthly, r.status};

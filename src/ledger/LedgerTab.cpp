@@ -4,7 +4,6 @@
 #include "app/Context.h"
 #include "app/anapencere.h"
 #include "ledger/VERIGIRISI.h"
-#include "platform/CodePage.h"
 #include "platform/ColumnList.h"
 #include "platform/Twips.h"
 #include "platform/WrappingButton.h"
@@ -273,9 +272,8 @@ void LedgerTab::OKU()
     m_main.SIFRELE();
 
     LedgerFile::Month month;
-    const LineFile::ReadResult working = m_context.set.readWorkingCopy(DataFile::DATA);
-    if (working.ok())
-        month = LedgerFile::read(CodePage::decodeLines(working.lines.mid(1)), selectedMarker(), m_context.rules);
+    if (const auto records = m_main.records(DataFile::DATA))
+        month = LedgerFile::read(*records, selectedMarker(), m_context.rules);
 
     m_refilling = true;
     m_KAYITLIAYLAR->clear();
@@ -308,27 +306,14 @@ void LedgerTab::showTotals(double incoming, double outgoing)
 
 bool LedgerTab::KAYDET()
 {
-    if (m_context.hasEnded())
-        return false;
     MonthSlots slots = m_held;
     for (int d = 0; d < daysShown() && d < LedgerFile::kDays; ++d) {
         slots[d] = {m_lists[kIn][kDescription]->rowText(d), m_lists[kIn][kAmount]->rowText(d),
                     m_lists[kOut][kDescription]->rowText(d), m_lists[kOut][kAmount]->rowText(d)};
     }
     const QString marker = selectedMarker();
-    QString error;
-    const bool ok = m_context.set.rewriteWorkingCopy(
-        DataFile::DATA,
-        [&](const QList<QByteArray>& records) {
-            return CodePage::encodeLines(LedgerFile::save(CodePage::decodeLines(records), marker, slots));
-        },
-        &error);
-    if (!ok && !m_context.hasEnded()) {
-        m_context.prompter.message(&m_main, QStringLiteral("This change could not be saved; the month is shown as it "
-                                                           "was saved last.\n\n") +
-                                                error);
-    }
-    return ok;
+    return m_main.rewriteRecords(DataFile::DATA,
+                                 [&](const QStringList& records) { return LedgerFile::save(records, marker, slots); });
 }
 
 void LedgerTab::AYSILClick()
@@ -338,21 +323,13 @@ void LedgerTab::AYSILClick()
                                      QStringLiteral("Important !!!")))
         return;
     const QString marker = selectedMarker();
-    QString error;
-    const bool ok = m_context.set.rewriteWorkingCopy(
-        DataFile::DATA,
-        [&](const QList<QByteArray>& records) {
-            return CodePage::encodeLines(LedgerFile::remove(CodePage::decodeLines(records), marker));
-        },
-        &error);
+    const bool ok = m_main.rewriteRecords(
+        DataFile::DATA, [&](const QStringList& records) { return LedgerFile::remove(records, marker); });
     if (m_context.hasEnded())
         return;
-    if (ok) {
+    // A failed rewrite has told the user already.
+    if (ok)
         m_context.prompter.message(&m_main, QStringLiteral("All records about this month deleted..."));
-    } else {
-        m_context.prompter.message(&m_main,
-                                   QStringLiteral("The month could not be deleted; nothing was changed.\n\n") + error);
-    }
     GUNAYARLA();
     OKU();
 }
