@@ -5,7 +5,9 @@
 #include "app/Logo.h"
 #include "app/RegionalSettings.h"
 #include "installments/InstallmentTab.h"
+#include "cards/CardTab.h"
 #include "ledger/LedgerTab.h"
+#include "statements/StatementTab.h"
 #include "platform/CodePage.h"
 #include "platform/Twips.h"
 #include "store/SIFREDEGISTIR.h"
@@ -49,6 +51,8 @@ anapencere::anapencere(Context& context, QWidget* parent) : QMainWindow(parent),
 
     m_ledger = new LedgerTab(context, *this, m_SSTab1->widget(0));
     m_installments = new InstallmentTab(context, *this, m_SSTab1->widget(1));
+    m_statements = new StatementTab(context, *this, m_SSTab1->widget(2));
+    m_cards = new CardTab(context, *this, m_SSTab1->widget(3));
 
     // AYIRAÇ is shown read-only: it is what the machine uses, not something to edit.
     m_AYIRAC = new QLineEdit(central);
@@ -211,17 +215,17 @@ void anapencere::OKU2()
 
 void anapencere::OKU3()
 {
-    SIFRELE();
+    m_statements->OKU3();
 }
 
 void anapencere::OKU4()
 {
-    SIFRELE();
+    m_statements->OKU4();
 }
 
 void anapencere::OKU5()
 {
-    SIFRELE();
+    m_cards->OKU5();
 }
 
 std::optional<QStringList> anapencere::records(DataFile file) const

@@ -11,8 +11,10 @@
 #include <optional>
 
 struct Context;
+class CardTab;
 class InstallmentTab;
 class LedgerTab;
+class StatementTab;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -73,6 +75,8 @@ public:
     void openPasswordChange();
     LedgerTab* ledger() const { return m_ledger; }
     InstallmentTab* installments() const { return m_installments; }
+    StatementTab* statements() const { return m_statements; }
+    CardTab* cards() const { return m_cards; }
     // One tick of Timer2.
     void onTimer2();
 
@@ -97,6 +101,8 @@ private:
     QLineEdit* m_TARIHCI = nullptr;
     LedgerTab* m_ledger = nullptr;
     InstallmentTab* m_installments = nullptr;
+    StatementTab* m_statements = nullptr;
+    CardTab* m_cards = nullptr;
     QMenu* m_dosya = nullptr;
     QAction* m_cikis = nullptr;
     QAction* m_sifredegistir = nullptr;

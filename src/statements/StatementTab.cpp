@@ -1,0 +1,282 @@
+#include "StatementTab.h"
+
+#include "app/AmountText.h"
+#include "app/Context.h"
+#include "app/anapencere.h"
+#include "platform/ColumnList.h"
+#include "platform/WrappingButton.h"
+#include "statements/StatementEntry.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+const QColor kYellow(0xFF, 0xFF, 0xC0);
+const QColor kOrange(0xFF, 0xE0, 0xC0);
+constexpr int kListTop = 112;
+constexpr int kListHeight = 470;
+
+int index(StatementTab::Side side)
+{
+    return side == StatementTab::Side::ToPay ? 0 : 1;
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, Qt::Alignment alignment)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    l->setAlignment(alignment);
+    return l;
+}
+
+} // namespace
+
+StatementTab::StatementTab(Context& context, anapencere& main, QWidget* page)
+    : QWidget(page), m_context(context), m_main(main)
+{
+    setObjectName(QStringLiteral("StatementTab"));
+
+    auto* Command4 = new WrappingButton(QStringLiteral("ADD NEW EXTRACT"), QStringLiteral("Command4"), this);
+    Command4->setGeometry(8, 12, 160, 40);
+    // The print preview this opens comes with the printing.
+    auto* Command12 = new WrappingButton(QStringLiteral("PRINT PEVIEW"), QStringLiteral("Command12"), this);
+    Command12->setGeometry(178, 12, 120, 40);
+    connect(Command4, &QPushButton::clicked, this, &StatementTab::openAdd);
+
+    QFont bold = font();
+    bold.setBold(true);
+    QFont title = bold;
+    title.setPointSizeF(11);
+    QFont italic = font();
+    italic.setItalic(true);
+
+    const int sideX[2] = {8, 500};
+    const char* names[2][3] = {{"KARTNO", "KARTAÇIKLAMA", "KARTTUTAR"}, {"KARTNO2", "KARTAÇIKLAMA2", "KARTTUTAR2"}};
+    const int widths[3] = {48, 230, 100};
+    const char* headers[3] = {"LINE NO", "EXTRACT DESCRIPTION", "EXTRACT AMOUNT"};
+    for (int s = 0; s < 2; ++s) {
+        QLabel* sideTitle = makeLabel(s == 0 ? QStringLiteral("NEED TO BE PAID") : QStringLiteral("PAID"), this,
+                                      QRect(sideX[s], 62, 378, 20), Qt::AlignHCenter | Qt::AlignVCenter);
+        sideTitle->setFont(title);
+        int x = sideX[s];
+        std::vector<ColumnList*> group;
+        for (int c = 0; c < 3; ++c) {
+            auto* list = new ColumnList(QString::fromUtf8(names[s][c]), this);
+            list->setGeometry(x, kListTop, widths[c], kListHeight);
+            list->setBackground(c == 1 ? kOrange : kYellow);
+            m_lists[s][c] = list;
+            group.push_back(list);
+            QLabel* header = makeLabel(QString::fromLatin1(headers[c]), this, QRect(x, kListTop - 18, widths[c], 16),
+                                       Qt::AlignHCenter | Qt::AlignBottom);
+            header->setFont(bold);
+            x += widths[c];
+        }
+        makeLabel(QStringLiteral("double click, enter, delete"), this,
+                  QRect(m_lists[s][1]->x(), kListTop - 34, widths[1], 16), Qt::AlignLeft | Qt::AlignBottom)
+            ->setFont(italic);
+        m_groups[s] = new ColumnGroup(group, this);
+        m_lists[s][1]->installEventFilter(this);
+        m_lists[s][1]->viewport()->installEventFilter(this);
+
+        const QRect amount = m_lists[s][2]->geometry();
+        auto* total = new QLineEdit(this);
+        total->setObjectName(s == 0 ? QStringLiteral("Text5") : QStringLiteral("Text6"));
+        total->setReadOnly(true);
+        total->setGeometry(amount.x(), kListTop + kListHeight + 6, amount.width(), 21);
+        QPalette p = total->palette();
+        p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+        total->setPalette(p);
+        m_totals[s] = total;
+        makeLabel(s == 0 ? QStringLiteral("Total Extract Amount") : QStringLiteral("Total Paid Extract Amount"), this,
+                  QRect(amount.x() - 200, kListTop + kListHeight + 6, 194, 21), Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    QFont big = font();
+    big.setPointSizeF(20);
+    big.setBold(true);
+    auto* Command2 = new QPushButton(QStringLiteral(">"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setFont(big);
+    Command2->setGeometry(400, 240, 86, 70);
+    auto* Command3 = new QPushButton(QStringLiteral("<"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setFont(big);
+    Command3->setGeometry(400, 330, 86, 70);
+    connect(Command2, &QPushButton::clicked, this, [this] { move(Side::ToPay); });
+    connect(Command3, &QPushButton::clicked, this, [this] { move(Side::Paid); });
+
+    setGeometry(0, 0, 885, 710);
+}
+
+DataFile StatementTab::file(Side side)
+{
+    return side == Side::ToPay ? DataFile::EKSTREODENECEK : DataFile::EKSTREODENEN;
+}
+
+ColumnList* StatementTab::descriptionList(Side side) const
+{
+    return m_lists[index(side)][1];
+}
+
+ColumnList* StatementTab::amountList(Side side) const
+{
+    return m_lists[index(side)][2];
+}
+
+ColumnList* StatementTab::list(const QString& name) const
+{
+    return findChild<ColumnList*>(name);
+}
+
+void StatementTab::selectRow(Side side, int row)
+{
+    m_groups[index(side)]->selectRow(row);
+}
+
+QString StatementTab::total(Side side) const
+{
+    return m_totals[index(side)]->text();
+}
+
+QList<StatementLine> StatementTab::lines(Side side) const
+{
+    return StatementFile::parse(m_main.records(file(side)).value_or(QStringList()));
+}
+
+bool StatementTab::rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change)
+{
+    return m_main.rewriteRecords(file(side), [&](const QStringList& records) {
+        return StatementFile::lines(change(StatementFile::parse(records)));
+    });
+}
+
+void StatementTab::read(Side side)
+{
+    m_main.SIFRELE();
+    const int s = index(side);
+    for (ColumnList* l : m_lists[s])
+        l->clear();
+    m_totals[s]->clear();
+    const auto records = m_main.records(file(side));
+    if (!records)
+        return;
+    const QList<StatementLine> lines = StatementFile::parse(*records);
+    int n = 0;
+    for (const StatementLine& line : lines) {
+        m_lists[s][0]->addItem(QString::number(++n));
+        m_lists[s][1]->addItem(line.description);
+        m_lists[s][2]->addItem(line.amount);
+    }
+    m_totals[s]->setText(AmountText::numberText(StatementFile::total(lines, m_context.rules), m_context.rules));
+}
+
+void StatementTab::OKU3()
+{
+    read(Side::ToPay);
+}
+
+void StatementTab::OKU4()
+{
+    read(Side::Paid);
+}
+
+void StatementTab::readBoth()
+{
+    OKU3();
+    OKU4();
+}
+
+void StatementTab::move(Side from)
+{
+    const int row = descriptionList(from)->selectedRow();
+    if (row < 0)
+        return;
+    const Side to = from == Side::ToPay ? Side::Paid : Side::ToPay;
+    const QList<StatementLine> source = lines(from);
+    if (row >= source.size())
+        return;
+    const StatementLine moved = source[row];
+    // Added to the other side first and only then taken away here: an interruption can leave the line on
+    // both sides, never on neither.
+    const bool added = rewrite(to, [&](QList<StatementLine> target) {
+        target.append(moved);
+        return target;
+    });
+    if (added) {
+        const bool removed = rewrite(from, [&](QList<StatementLine> own) {
+            if (row < own.size())
+                own.removeAt(row);
+            return own;
+        });
+        if (!removed) {
+            rewrite(to, [](QList<StatementLine> target) {
+                if (!target.isEmpty())
+                    target.removeLast();
+                return target;
+            });
+        }
+    }
+    readBoth();
+}
+
+void StatementTab::removeSelected(Side side)
+{
+    if (!m_context.prompter.question(&m_main, QStringLiteral("This record will be deleted. Are you sure ?"),
+                                     QStringLiteral("Important !!!")))
+        return;
+    // The selected row's own line, so a line sharing its description is never touched.
+    const int row = descriptionList(side)->selectedRowOrFirst();
+    if (row < descriptionList(side)->count()) {
+        rewrite(side, [row](QList<StatementLine> own) {
+            if (row < own.size())
+                own.removeAt(row);
+            return own;
+        });
+    }
+    readBoth();
+}
+
+void StatementTab::openAdd()
+{
+    VERIEKSTRE window(m_context, *this, &m_main);
+    window.exec();
+}
+
+void StatementTab::openEdit(Side side)
+{
+    if (side == Side::ToPay) {
+        VERIGIRISIEKSTRE window(m_context, *this, &m_main);
+        window.exec();
+    } else {
+        VERIGIRISIEKSTRE2 window(m_context, *this, &m_main);
+        window.exec();
+    }
+}
+
+bool StatementTab::eventFilter(QObject* watched, QEvent* event)
+{
+    for (Side side : {Side::ToPay, Side::Paid}) {
+        ColumnList* list = descriptionList(side);
+        if (watched != list && watched != list->viewport())
+            continue;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                openEdit(side);
+                return true;
+            }
+            if (key == Qt::Key_Delete) {
+                removeSelected(side);
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            openEdit(side);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
