@@ -179,8 +179,8 @@ void CardTab::showCard()
 
 void CardTab::updateSaveVisibility()
 {
-    const bool shown = m_KACIKLAMA->count() > 0 &&
-                       m_boxes[0]->text() == m_KACIKLAMA->rowText(m_KACIKLAMA->selectedRowOrFirst());
+    const bool shown =
+        m_KACIKLAMA->count() > 0 && m_boxes[0]->text() == m_KACIKLAMA->rowText(m_KACIKLAMA->selectedRowOrFirst());
     m_Command6->setVisible(shown);
 }
 

@@ -12,8 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-StatementEntry::StatementEntry(Context& context, StatementTab& tab, const Captions& captions, int top,
-                               QWidget* parent)
+StatementEntry::StatementEntry(Context& context, StatementTab& tab, const Captions& captions, int top, QWidget* parent)
     : QDialog(parent), m_context(context), m_tab(tab), m_fillAll(captions.fillAll), m_onlyNumbers(captions.onlyNumbers)
 {
     setObjectName(captions.objectName);
@@ -84,7 +83,8 @@ VERIEKSTRE::VERIEKSTRE(Context& context, StatementTab& tab, QWidget* parent)
 
 bool VERIEKSTRE::store()
 {
-    const StatementTab::Side side = m_Combo1->currentIndex() == 0 ? StatementTab::Side::ToPay : StatementTab::Side::Paid;
+    const StatementTab::Side side =
+        m_Combo1->currentIndex() == 0 ? StatementTab::Side::ToPay : StatementTab::Side::Paid;
     const auto records = m_tab.main().records(StatementTab::file(side));
     if (!records) {
         // Nothing to add to: end like Exit, so no plain working copy stays behind.
@@ -140,8 +140,7 @@ VERIGIRISIEKSTRE::VERIGIRISIEKSTRE(Context& context, StatementTab& tab, QWidget*
                      QStringLiteral("C A N C E L"), QStringLiteral("Fill all boxes..."),
                      QStringLiteral("Please use only numbers....")},
                     parent)
-{
-}
+{}
 
 VERIGIRISIEKSTRE2::VERIGIRISIEKSTRE2(Context& context, StatementTab& tab, QWidget* parent)
     : StatementEdit(context, tab, StatementTab::Side::Paid,
@@ -149,5 +148,4 @@ VERIGIRISIEKSTRE2::VERIGIRISIEKSTRE2(Context& context, StatementTab& tab, QWidge
                      QStringLiteral("C A N C E L"), QStringLiteral("Fill all boxes..."),
                      QStringLiteral("Please use only numbers....")},
                     parent)
-{
-}
+{}

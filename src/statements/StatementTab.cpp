@@ -16,8 +16,8 @@ namespace {
 
 const QColor kYellow(0xFF, 0xFF, 0xC0);
 const QColor kOrange(0xFF, 0xE0, 0xC0);
-constexpr int kListTop = 112;
-constexpr int kListHeight = 470;
+constexpr int kListTop = 134;
+constexpr int kListHeight = 450;
 
 int index(StatementTab::Side side)
 {
@@ -59,7 +59,7 @@ StatementTab::StatementTab(Context& context, anapencere& main, QWidget* page)
     const char* headers[3] = {"LINE NO", "EXTRACT DESCRIPTION", "EXTRACT AMOUNT"};
     for (int s = 0; s < 2; ++s) {
         QLabel* sideTitle = makeLabel(s == 0 ? QStringLiteral("NEED TO BE PAID") : QStringLiteral("PAID"), this,
-                                      QRect(sideX[s], 62, 378, 20), Qt::AlignHCenter | Qt::AlignVCenter);
+                                      QRect(sideX[s], 60, 378, 20), Qt::AlignHCenter | Qt::AlignVCenter);
         sideTitle->setFont(title);
         int x = sideX[s];
         std::vector<ColumnList*> group;
@@ -69,13 +69,14 @@ StatementTab::StatementTab(Context& context, anapencere& main, QWidget* page)
             list->setBackground(c == 1 ? kOrange : kYellow);
             m_lists[s][c] = list;
             group.push_back(list);
-            QLabel* header = makeLabel(QString::fromLatin1(headers[c]), this, QRect(x, kListTop - 18, widths[c], 16),
+            QLabel* header = makeLabel(QString::fromLatin1(headers[c]), this, QRect(x, kListTop - 32, widths[c], 30),
                                        Qt::AlignHCenter | Qt::AlignBottom);
             header->setFont(bold);
+            header->setWordWrap(true);
             x += widths[c];
         }
         makeLabel(QStringLiteral("double click, enter, delete"), this,
-                  QRect(m_lists[s][1]->x(), kListTop - 34, widths[1], 16), Qt::AlignLeft | Qt::AlignBottom)
+                  QRect(m_lists[s][1]->x(), kListTop - 48, widths[1], 16), Qt::AlignLeft | Qt::AlignBottom)
             ->setFont(italic);
         m_groups[s] = new ColumnGroup(group, this);
         m_lists[s][1]->installEventFilter(this);

@@ -20,7 +20,11 @@ class StatementTab : public QWidget
     Q_OBJECT
 
 public:
-    enum class Side { ToPay, Paid };
+    enum class Side
+    {
+        ToPay,
+        Paid
+    };
 
     StatementTab(Context& context, anapencere& main, QWidget* page);
 
