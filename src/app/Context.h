@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Places.h"
+#include "platform/Printer.h"
 #include "platform/Prompter.h"
 #include "platform/RegionalRules.h"
 #include "store/DataFileSet.h"
@@ -9,11 +10,12 @@
 #include <functional>
 
 // What every window of one run shares: the places, the machine's rules, the clock, the message boxes, the
-// data file set, and the way the program ends.
+// printer, the data file set, and the way the program ends.
 struct Context
 {
-    Context(Places places, RegionalRules rules, Clock& clock, Prompter& prompter, std::function<void(int)> endProgram)
-        : places(places), rules(std::move(rules)), clock(clock), prompter(prompter), set(places),
+    Context(Places places, RegionalRules rules, Clock& clock, Prompter& prompter, Printer& printer,
+            std::function<void(int)> endProgram)
+        : places(places), rules(std::move(rules)), clock(clock), prompter(prompter), printer(printer), set(places),
           m_endProgram(std::move(endProgram))
     {}
 
@@ -21,6 +23,7 @@ struct Context
     RegionalRules rules;
     Clock& clock;
     Prompter& prompter;
+    Printer& printer;
     DataFileSet set;
 
     // Ends the run at once. From here on no data file is written.

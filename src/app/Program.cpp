@@ -59,7 +59,8 @@ int Program::run(const QStringList& arguments, Prompter& prompter, Clock& clock)
     if (const auto problem = places.prepareDataFolder())
         return refuse(prompter, *problem);
 
-    Context context(places, RegionalRules::system(), clock, prompter,
+    SystemPrinter printer;
+    Context context(places, RegionalRules::system(), clock, prompter, printer,
                     [](int exitCode) { QCoreApplication::exit(exitCode); });
 
     QString error;

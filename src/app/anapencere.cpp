@@ -9,6 +9,8 @@
 #include "ledger/LedgerTab.h"
 #include "platform/CodePage.h"
 #include "platform/Twips.h"
+#include "reports/GRAFIK.h"
+#include "reports/YAZDIR.h"
 #include "statements/StatementTab.h"
 #include "store/SIFREDEGISTIR.h"
 #include "store/Scrambler.h"
@@ -16,6 +18,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -53,6 +56,7 @@ anapencere::anapencere(Context& context, QWidget* parent) : QMainWindow(parent),
     m_installments = new InstallmentTab(context, *this, m_SSTab1->widget(1));
     m_statements = new StatementTab(context, *this, m_SSTab1->widget(2));
     m_cards = new CardTab(context, *this, m_SSTab1->widget(3));
+    connectReports();
 
     // AYIRAÇ is shown read-only: it is what the machine uses, not something to edit.
     m_AYIRAC = new QLineEdit(central);
@@ -273,6 +277,42 @@ void anapencere::onTimer2()
 {
     if (isVisible() && m_GUNCELKONTROLU == QLatin1String("1") && m_updateCheck)
         m_updateCheck();
+}
+
+void anapencere::connectReports()
+{
+    const auto onClick = [this](const QWidget* tab, const char* button, auto open) {
+        connect(tab->findChild<QPushButton*>(QString::fromLatin1(button)), &QPushButton::clicked, this, open);
+    };
+    onClick(m_ledger, "Command10", [this] {
+        YAZDIR window(m_context, *m_ledger, this);
+        window.exec();
+    });
+    onClick(m_ledger, "Command9", [this] {
+        GRAFIK1 window(m_context, records(DataFile::DATA).value_or(QStringList()), m_ledger->selectedDate().year(),
+                       this);
+        window.exec();
+    });
+    onClick(m_ledger, "Command14", [this] {
+        GRAFIK2 window(m_context, *m_ledger, this);
+        window.exec();
+    });
+    onClick(m_installments, "Command11", [this] {
+        YAZDIR2 window(m_context, *m_installments, this);
+        window.exec();
+    });
+    onClick(m_installments, "Command15", [this] {
+        GRAFIK3 window(m_context, *m_installments, this);
+        window.exec();
+    });
+    onClick(m_statements, "Command12", [this] {
+        YAZDIR3 window(m_context, *m_statements, this);
+        window.exec();
+    });
+    onClick(m_cards, "Command13", [this] {
+        YAZDIR4 window(m_context, *m_cards, this);
+        window.exec();
+    });
 }
 
 void anapencere::openPasswordChange()

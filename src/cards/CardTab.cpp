@@ -114,7 +114,6 @@ CardTab::CardTab(Context& context, anapencere& main, QWidget* page) : QWidget(pa
     m_Command6 = button(QStringLiteral("SAVE"), QStringLiteral("Command6"), this, QRect(390, 608, 100, 32));
     auto* Command7 = button(QStringLiteral("DELETE"), QStringLiteral("Command7"), this, QRect(498, 608, 100, 32));
     auto* Command8 = button(QStringLiteral("Reset Boxes"), QStringLiteral("Command8"), this, QRect(606, 608, 100, 32));
-    // The card sheet this opens comes with the printing.
     button(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command13"), this, QRect(774, 608, 100, 32));
     m_Command6->hide();
     connect(m_Command5, &QPushButton::clicked, this, &CardTab::Command5Click);

@@ -57,7 +57,6 @@ InstallmentTab::InstallmentTab(Context& context, anapencere& main, QWidget* page
 
     auto* Command1 = new WrappingButton(QStringLiteral("ADD NEW SHOPPING"), QStringLiteral("Command1"), this);
     Command1->setGeometry(kLeft, 12, 150, 40);
-    // The report windows these open come with the printing and charts.
     auto* Command11 = new WrappingButton(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command11"), this);
     Command11->setGeometry(kLeft + 160, 12, 120, 40);
     auto* Command15 = new WrappingButton(QStringLiteral("MONTHLY GRAPHICS"), QStringLiteral("Command15"), this);

@@ -98,7 +98,6 @@ LedgerTab::LedgerTab(Context& context, anapencere& main, QWidget* page)
 
     auto* AYSIL = new WrappingButton(QStringLiteral("DELETE ALL MONTH DATAS"), QStringLiteral("AYSİL"), this);
     AYSIL->setGeometry(Twips::rect(4800, 720, 855, 975));
-    // The report windows these open come with the printing and charts.
     auto* Command10 = new WrappingButton(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command10"), this);
     Command10->setGeometry(Twips::rect(5760, 720, 975, 975));
     auto* Command9 = new WrappingButton(QStringLiteral("MONTHLY GRAPHICS"), QStringLiteral("Command9"), this);

@@ -41,7 +41,6 @@ StatementTab::StatementTab(Context& context, anapencere& main, QWidget* page)
 
     auto* Command4 = new WrappingButton(QStringLiteral("ADD NEW EXTRACT"), QStringLiteral("Command4"), this);
     Command4->setGeometry(8, 12, 160, 40);
-    // The print preview this opens comes with the printing.
     auto* Command12 = new WrappingButton(QStringLiteral("PRINT PEVIEW"), QStringLiteral("Command12"), this);
     Command12->setGeometry(178, 12, 120, 40);
     connect(Command4, &QPushButton::clicked, this, &StatementTab::openAdd);

@@ -54,8 +54,9 @@ private Q_SLOTS:
     {
         StartupHarness h;
         h.writeSuppliedSet();
-        h.context = std::make_unique<Context>(h.tmp.places(), RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")),
-                                              h.clock, h.prompter, [&](int code) { h.endCodes.append(code); });
+        h.context =
+            std::make_unique<Context>(h.tmp.places(), RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), h.clock,
+                                      h.prompter, h.printer, [&](int code) { h.endCodes.append(code); });
         h.startup = std::make_unique<Startup>(*h.context);
         h.startup->start();
         QVERIFY(h.startup->splash()->isVisible());

@@ -59,7 +59,7 @@ public:
     // Builds the run and takes the splash's ZAMAN1 step; true when the password window is up.
     bool startToPasswordWindow()
     {
-        context = std::make_unique<Context>(tmp.places(), m_rules, clock, prompter,
+        context = std::make_unique<Context>(tmp.places(), m_rules, clock, prompter, printer,
                                             [this](int code) { endCodes.append(code); });
         startup = std::make_unique<Startup>(*context);
         startup->start();
@@ -92,6 +92,8 @@ public:
     TempFolders tmp;
     FakeClock clock;
     RecordingPrompter prompter;
+    // Pages go to PDF files in the temporary folder.
+    SystemPrinter printer{tmp.root() + QStringLiteral("/printed")};
     QList<int> endCodes;
     std::unique_ptr<Context> context;
     std::unique_ptr<Startup> startup;

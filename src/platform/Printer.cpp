@@ -1,0 +1,84 @@
+#include "Printer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+void setUpPage(QPrinter& printer)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    // The printable area starts where the printer allows; nothing is scaled to fit it.
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool render(QWidget* window, QPrinter& printer)
+{
+    // The window's image at three times its screen size, so the page is sharp, placed at its on-screen size
+    // (one pixel is 1/96 inch).
+    constexpr int kSharpness = 3;
+    QImage image(window->size() * kSharpness, QImage::Format_RGB32);
+    image.setDevicePixelRatio(kSharpness);
+    image.fill(window->palette().color(QPalette::Window));
+    window->render(&image, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double scale = printer.resolution() / 96.0;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, window->width() * scale, window->height() * scale), image);
+    return painter.end();
+}
+
+} // namespace
+
+SystemPrinter::SystemPrinter(QString pdfFolder) : m_pdfFolder(std::move(pdfFolder)) {}
+
+bool SystemPrinter::renderToPdf(QWidget* window, const QString& path)
+{
+    // A page can hold card numbers and passwords: the file is the user's alone from the start.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    file.close();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    setUpPage(printer);
+    return render(window, printer);
+}
+
+QString SystemPrinter::printWindow(QWidget* window, const QString& name)
+{
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (!defaultPrinter.isNull()) {
+        QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+        printer.setColorMode(QPrinter::Color);
+        setUpPage(printer);
+        if (render(window, printer))
+            return defaultPrinter.printerName();
+    }
+    QString folder = m_pdfFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    const QString stem = QDir(folder).filePath(
+        name + QLatin1Char('-') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    // Two pages in one second keep both files.
+    QString path = stem + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("-%1.pdf").arg(n);
+    return renderToPdf(window, path) ? path : QString();
+}

@@ -1,0 +1,57 @@
+#include "ChartData.h"
+
+#include "app/AmountText.h"
+#include "ledger/LedgerFile.h"
+
+const QStringList& ChartData::monthNames()
+{
+    static const QStringList names = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                      "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+    return names;
+}
+
+std::array<ChartData::InOut, 12> ChartData::monthly(const QStringList& records, int year)
+{
+    std::array<InOut, 12> months{};
+    for (qsizetype start = 0; start < records.size(); start += LedgerFile::kBlockLines) {
+        for (int m = 1; m <= 12; ++m) {
+            if (records[start] != LedgerFile::marker(year, m))
+                continue;
+            InOut sums;
+            for (int d = 0; d < LedgerFile::kDays; ++d) {
+                const qsizetype at = start + 1 + d * LedgerFile::kSlotLines;
+                sums.incoming += AmountText::leadingNumberValue(records.value(at + 1));
+                sums.outgoing += AmountText::leadingNumberValue(records.value(at + 3));
+            }
+            months[m - 1] = sums;
+        }
+    }
+    return months;
+}
+
+std::array<ChartData::InOut, 31> ChartData::daily(const QStringList& incomingAmounts,
+                                                  const QStringList& outgoingAmounts)
+{
+    std::array<InOut, 31> days{};
+    for (int d = 0; d < 31; ++d) {
+        days[d].incoming = AmountText::leadingNumberValue(incomingAmounts.value(d));
+        days[d].outgoing = AmountText::leadingNumberValue(outgoingAmounts.value(d));
+    }
+    return days;
+}
+
+std::array<ChartData::ChartMonth, 12> ChartData::installmentMonths(const QDate& today)
+{
+    std::array<ChartMonth, 12> months;
+    int year = today.year();
+    int month = today.month();
+    for (int r = 0; r < 12; ++r) {
+        months[r] = {QStringLiteral("%1 (%2)").arg(year).arg(monthNames()[month - 1]), QDate(year, month, 1)};
+        if (month == 12) {
+            ++year;
+            month = 0;
+        }
+        ++month;
+    }
+    return months;
+}

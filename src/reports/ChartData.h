@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// What the three charts show, computed from the ledger file, the day lists and the calendar.
+class ChartData
+{
+public:
+    struct InOut
+    {
+        double incoming = 0;
+        double outgoing = 0;
+    };
+
+    static const QStringList& monthNames(); // "JANUARY" .. "DECEMBER"
+
+    // Incoming and outgoing sums of each month of a year, from the ledger's records; amounts count by their
+    // leading-number value.
+    static std::array<InOut, 12> monthly(const QStringList& records, int year);
+    // Day d (1..31) from row d - 1 of the amount lists; days the month does not have give 0.
+    static std::array<InOut, 31> daily(const QStringList& incomingAmounts, const QStringList& outgoingAmounts);
+
+    struct ChartMonth
+    {
+        QString label;   // "2008 (MARCH)"
+        QDate reference; // the first day of that month
+    };
+    // The current month and the eleven after it.
+    static std::array<ChartMonth, 12> installmentMonths(const QDate& today);
+};

@@ -1,0 +1,396 @@
+#include "app/AppStyle.h"
+#include "cards/CardTab.h"
+#include "installments/InstallmentTab.h"
+#include "ledger/LedgerTab.h"
+#include "platform/ColumnList.h"
+#include "reports/GRAFIK.h"
+#include "reports/YAZDIR.h"
+#include "statements/StatementTab.h"
+#include "support/ModalDriver.h"
+#include "support/Screenshots.h"
+#include "support/StartupHarness.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCalendarWidget>
+#include <QChart>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+
+using Lines = QList<QByteArray>;
+
+namespace {
+
+Lines monthBlock(const QByteArray& marker, const QList<Lines>& days)
+{
+    Lines lines{marker};
+    for (int d = 0; d < 31; ++d) {
+        Lines slot = days.value(d);
+        slot.resize(4);
+        lines += slot;
+    }
+    return lines;
+}
+
+// A logged-in run on 10 March 2008 with something in every tab.
+struct Reports
+{
+    StartupHarness h;
+    anapencere* main = nullptr;
+
+    explicit Reports(const RegionalRules& rules = RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")),
+                     const QList<Lines>& files = {})
+        : h(rules)
+    {
+        const bool comma = rules.decimalSeparator() == QLatin1Char(',');
+        QList<Lines> set = files;
+        if (set.isEmpty()) {
+            set = {
+                monthBlock("TARIH20083", {{"salary", "1000", "rent", "400"}, {}, {"gift", "10,75", "fuel", "20,50"}}) +
+                    monthBlock("TARIH20085", {{"bonus", "200", "", ""}}),
+                {"tv", "20.01.2008 ", "1200", "12", "sofa", "15.02.2008 ", "1000", "3"},
+                {"shoes", "45,10", "rent", "500"},
+                {"phone", "30"},
+                {"Gold", "Ziraat", "4543", "Ayse", "", "12/27", "123", "visa", "998877", "4321", "ayse", "secret",
+                 "note", "", "", "", "", "", ""}};
+        }
+        h.writeSet("kuzgun", set);
+        h.writeSettings(comma ? "," : ".", rules.dayFirst() ? "gg/aa/yyyy" : "aa/gg/yyyy");
+        h.clock.set(QDateTime(QDate(2008, 3, 10), QTime(9, 0)));
+        if (h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")))
+            main = h.mainWindow();
+    }
+
+    // Presses a tab's button and hands the report window to 'check' while it is open.
+    template <typename Window> void open(QWidget* tab, const char* button, const std::function<void(Window*)>& check)
+    {
+        bool seen = false;
+        onNextModal([&](QWidget* w) {
+            auto* window = qobject_cast<Window*>(w);
+            QVERIFY(window);
+            seen = true;
+            check(window);
+            if (window->isVisible())
+                window->reject();
+        });
+        QTest::mouseClick(tab->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        QVERIFY(seen);
+    }
+
+    static QStringList rows(const QWidget* owner, const QString& name)
+    {
+        const auto* list = owner->findChild<const QListWidget*>(name);
+        QStringList out;
+        for (int i = 0; list && i < list->count(); ++i)
+            out.append(list->item(i)->text());
+        return out;
+    }
+    static QString text(const QWidget* owner, const QString& name)
+    {
+        if (const auto* box = owner->findChild<const QLineEdit*>(name))
+            return box->text();
+        return owner->findChild<const QLabel*>(name)->text();
+    }
+    QStringList printed() const { return QDir(h.tmp.root() + QStringLiteral("/printed")).entryList(QDir::Files); }
+    QString printedPath() const { return h.tmp.root() + QStringLiteral("/printed/") + printed().value(0); }
+};
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The printed page as the screen would show it: 96 dots an inch, so one pixel of the page is one of the window.
+QImage renderPage(const QString& pdf)
+{
+    const QString stem = pdf + QStringLiteral("-page");
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-singlefile"), pdf, stem});
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean difference of two pictures over an area, per colour channel (0 to 255).
+double difference(const QImage& a, const QImage& b, const QRect& area)
+{
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * area.width() * area.height());
+}
+
+QImage grabOf(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestReports : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(); }
+
+    void monthPreviewCopiesTheLedger()
+    {
+        Reports r;
+        LedgerTab* ledger = r.main->ledger();
+        r.open<YAZDIR>(ledger, "Command10", [&](YAZDIR* w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("PRINT - PREVIEW"));
+            QCOMPARE(Reports::text(w, QStringLiteral("AYADI")), QStringLiteral("2008. YEAR 3. MONTH REPORT"));
+            for (const char* name : {"GİRENNO", "GİRENADI", "GİRENAÇIKLAMA", "GİRENTOTAL", "ÇIKANNO", "ÇIKANADI",
+                                     "ÇIKANAÇIKLAMA", "ÇIKANTOTAL"}) {
+                const QString n = QString::fromUtf8(name);
+                QCOMPARE(Reports::rows(w, n), Reports::rows(ledger, n));
+            }
+            for (const char* name : {"GİRENTOPLAM", "ÇIKANTOPLAM", "FARK"}) {
+                const QString n = QString::fromUtf8(name);
+                QCOMPARE(Reports::text(w, n), Reports::text(ledger, n));
+            }
+            QCOMPARE(Reports::text(w, QStringLiteral("FARK")), QStringLiteral("590,25"));
+            saveScreenshot(w, QStringLiteral("report-month"));
+        });
+    }
+
+    void februaryHasThirtyOneRows()
+    {
+        Reports r;
+        r.main->ledger()->findChild<QCalendarWidget*>(QStringLiteral("AYLAR"))->setSelectedDate(QDate(2009, 2, 1));
+        r.open<YAZDIR>(r.main->ledger(), "Command10", [&](YAZDIR* w) {
+            const QStringList names = Reports::rows(w, QStringLiteral("ÇIKANADI"));
+            QCOMPARE(names.size(), 31);
+            QCOMPARE(names.mid(28), (QStringList{"", "", ""}));
+            QCOMPARE(Reports::rows(w, QStringLiteral("GİRENNO")).value(27), QStringLiteral("28"));
+        });
+    }
+
+    void clickingARowLeavesNoHighlight()
+    {
+        Reports r;
+        r.open<YAZDIR>(r.main->ledger(), "Command10", [&](YAZDIR* w) {
+            auto* list = w->findChild<ColumnList*>(QStringLiteral("GİRENAÇIKLAMA"));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+            QVERIFY(list->selectedItems().isEmpty());
+        });
+    }
+
+    void printingWritesOneA4PageWithoutTheButtons()
+    {
+        Reports r;
+        const QStringList before = Reports::rows(r.main->ledger(), QStringLiteral("GİRENAÇIKLAMA"));
+        bool closed = false;
+        QImage withButtons, page;
+        QRect buttons;
+        r.open<YAZDIR>(r.main->ledger(), "Command10", [&](YAZDIR* w) {
+            withButtons = grabOf(w);
+            buttons = w->findChild<QPushButton*>(QStringLiteral("Command1"))
+                          ->geometry()
+                          .united(w->findChild<QPushButton*>(QStringLiteral("Command2"))->geometry());
+            w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            closed = !w->isVisible();
+            page = grabOf(w); // what was printed: the buttons are hidden
+        });
+        QVERIFY(closed);
+        QCOMPARE(r.printed().size(), 1);
+        QVERIFY(r.printed().first().startsWith(QLatin1String("YAZDIR-")));
+        QCOMPARE(TempFolders::mode(r.printedPath()), 0600);
+        const QString info = run(QStringLiteral("pdfinfo"), {r.printedPath()});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        // A4, portrait: 595 points wide, 842 high.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842"))),
+                 qPrintable(info));
+
+        // The page carries the window's image at its on-screen size from the top left: title, rows and
+        // totals as shown, and no PRINT or CLOSE.
+        const QImage printed = renderPage(r.printedPath());
+        QCOMPARE(printed.size(), QSize(794, 1123));
+        const QRect window(QPoint(0, 0), page.size());
+        QVERIFY2(difference(printed, page, window) < 6, qPrintable(QString::number(difference(printed, page, window))));
+        QVERIFY(difference(printed, withButtons, buttons) > 3 * difference(printed, page, buttons));
+        QCOMPARE(Reports::rows(r.main->ledger(), QStringLiteral("GİRENAÇIKLAMA")), before);
+        const QString shots = qEnvironmentVariable("KESENOT_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            printed.save(shots + QStringLiteral("/printed-month.png"));
+        }
+    }
+
+    void installmentPreview()
+    {
+        Reports r;
+        InstallmentTab* tab = r.main->installments();
+        r.open<YAZDIR2>(tab, "Command11", [&](YAZDIR2* w) {
+            for (const char* name :
+                 {"TAKSİTSIRANO", "TAKSİTAÇIKLAMA", "TAKSİTTARİH", "TAKSİTTOPLAM", "TAKSİTSAYISI", "TAKSİTÖDENEN",
+                  "TAKSİTÖDENENTUTAR", "TAKSİTKALANTOTAL", "TAKSİTKALAN", "TAKSİTAYLIK", "DEVAM"}) {
+                const QString n = QString::fromUtf8(name);
+                QCOMPARE(Reports::rows(w, n), Reports::rows(tab, n));
+            }
+            QVERIFY(!w->findChild<QListWidget*>(QStringLiteral("TAKSİTBİTİŞ")));
+            for (const char* box : {"Text1", "Text2", "Text3", "Text4"})
+                QCOMPARE(Reports::text(w, QString::fromLatin1(box)), tab->totalText(QString::fromLatin1(box)));
+            QCOMPARE(Reports::rows(w, QStringLiteral("TAKSİTKALAN")), (QStringList{"1000", "666,66"}));
+            saveScreenshot(w, QStringLiteral("report-installments"));
+        });
+
+        Reports none(RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), {{}, {}, {}, {}, {}});
+        none.open<YAZDIR2>(none.main->installments(), "Command11", [&](YAZDIR2* w) {
+            QCOMPARE(Reports::rows(w, QStringLiteral("TAKSİTSIRANO")), QStringList());
+            QCOMPARE(Reports::text(w, QStringLiteral("Text1")), QStringLiteral("0"));
+            QCOMPARE(Reports::text(w, QStringLiteral("Label15")), QStringLiteral("Inst. Number"));
+        });
+    }
+
+    void statementPreview()
+    {
+        Reports r;
+        StatementTab* tab = r.main->statements();
+        r.open<YAZDIR3>(tab, "Command12", [&](YAZDIR3* w) {
+            QCOMPARE(Reports::rows(w, QStringLiteral("KARTAÇIKLAMA")), (QStringList{"shoes", "rent"}));
+            QCOMPARE(Reports::rows(w, QStringLiteral("KARTNO2")), QStringList{"1"});
+            QCOMPARE(Reports::rows(w, QStringLiteral("KARTTUTAR2")), QStringList{"30"});
+            QCOMPARE(Reports::text(w, QStringLiteral("Text5")), QStringLiteral("545,1"));
+            QCOMPARE(Reports::text(w, QStringLiteral("Text6")), QStringLiteral("30"));
+            saveScreenshot(w, QStringLiteral("report-statements"));
+        });
+    }
+
+    void cardSheetTakesTheEditorsBoxes()
+    {
+        Reports r;
+        CardTab* tab = r.main->cards();
+        r.open<YAZDIR4>(tab, "Command13", [&](YAZDIR4* w) {
+            QCOMPARE(Reports::text(w, QStringLiteral("KİSMİ")), QString()); // no card chosen
+        });
+        QTest::mouseClick(tab->KACIKLAMA()->viewport(), Qt::LeftButton, {},
+                          tab->KACIKLAMA()->visualItemRect(tab->KACIKLAMA()->item(0)).center());
+        tab->box(9)->setText(QStringLiteral("unsaved 9999"));
+        QImage page;
+        QRect note;
+        r.open<YAZDIR4>(tab, "Command13", [&](YAZDIR4* w) {
+            for (int f = 0; f < 19; ++f)
+                QCOMPARE(Reports::text(w, tab->box(f)->objectName()), tab->box(f)->text());
+            QCOMPARE(Reports::text(w, QStringLiteral("KŞİFRE")), QStringLiteral("secret"));
+            saveScreenshot(w, QStringLiteral("report-card"));
+            auto* lastNote = w->findChild<QLineEdit*>(QStringLiteral("KNOT7"));
+            lastNote->setText(QStringLiteral("typed on the sheet"));
+            note = QRect(lastNote->mapTo(w, QPoint(0, 0)), lastNote->size());
+            w->Command1Click();
+            page = grabOf(w);
+        });
+        QCOMPARE(tab->box(18)->text(), QString());
+        QImage fresh;
+        r.open<YAZDIR4>(tab, "Command13", [&](YAZDIR4* w) {
+            QCOMPARE(Reports::text(w, QStringLiteral("KNOT7")), QString());
+            w->findChild<QPushButton*>(QStringLiteral("Command1"))->hide();
+            w->findChild<QPushButton*>(QStringLiteral("Command2"))->hide();
+            fresh = grabOf(w);
+        });
+        // The page shows what was typed on the sheet: it matches the sheet with the text, not the one without.
+        const QImage printed = renderPage(r.printedPath());
+        note.setWidth(120); // where the text stands
+        QVERIFY2(
+            difference(printed, page, note) + 3 < difference(printed, fresh, note),
+            qPrintable(
+                QStringLiteral("%1 %2").arg(difference(printed, page, note)).arg(difference(printed, fresh, note))));
+    }
+
+    void monthlyChart_data()
+    {
+        QTest::addColumn<bool>("commaMachine");
+        QTest::addColumn<double>("march");
+        QTest::newRow("comma: whole parts") << true << 30.0;
+        QTest::newRow("point: the whole amounts") << false << 31.25;
+    }
+    void monthlyChart()
+    {
+        QFETCH(bool, commaMachine);
+        QFETCH(double, march);
+        const RegionalRules rules = commaMachine ? RegionalRules(',', true, QStringLiteral("dd.MM.yyyy"))
+                                                 : RegionalRules('.', false, QStringLiteral("M/d/yyyy"));
+        const QByteArray a = commaMachine ? "10,75" : "10.75";
+        const QByteArray b = commaMachine ? "20,50" : "20.50";
+        Reports r(rules, {monthBlock("TARIH20083", {{"x", a, "y", "5"}, {"z", b, "", ""}}) +
+                              monthBlock("TARIH20073", {{"old", "99", "", ""}}),
+                          {},
+                          {},
+                          {},
+                          {}});
+        r.open<GRAFIK1>(r.main->ledger(), "Command9", [&](GRAFIK1* w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("MONTHLY AMOUNT GRAPHICS"));
+            QCOMPARE(w->title(), QStringLiteral("2008 .YEAR MONHTLY AMOUNT GRAPHICS"));
+            QCOMPARE(w->chart()->title(), w->title());
+            QCOMPARE(w->columnLabels(), (QStringList{"OUTGONG MONEY", "INCOMING MONEY"}));
+            QCOMPARE(w->rowLabels().first(), QStringLiteral("JANUARY"));
+            for (int m = 0; m < 12; ++m) {
+                QCOMPARE(w->value(m, 1), m == 2 ? march : 0.0);
+                QCOMPARE(w->value(m, 0), m == 2 ? 5.0 : 0.0);
+            }
+            auto* series = qobject_cast<QBarSeries*>(w->chart()->series().first());
+            QCOMPARE(series->barSets().at(1)->at(2), march);
+            if (commaMachine)
+                saveScreenshot(w, QStringLiteral("chart-monthly"));
+        });
+    }
+
+    void dailyChart()
+    {
+        Reports r;
+        r.main->ledger()->findChild<QCalendarWidget*>(QStringLiteral("AYLAR"))->setSelectedDate(QDate(2008, 2, 1));
+        r.main->ledger()->findChild<QCalendarWidget*>(QStringLiteral("AYLAR"))->setSelectedDate(QDate(2008, 3, 1));
+        r.open<GRAFIK2>(r.main->ledger(), "Command14", [&](GRAFIK2* w) {
+            QCOMPARE(w->title(), QStringLiteral("2008 YEAR 3. MONTH DAILY AMOUNT GRAPHICS"));
+            QCOMPARE(w->rowLabels().size(), 31);
+            QCOMPARE(w->value(0, 1), 1000.0);
+            QCOMPARE(w->value(0, 0), 400.0);
+            QCOMPARE(w->value(2, 1), 10.0);
+            QCOMPARE(w->value(2, 0), 20.0);
+            saveScreenshot(w, QStringLiteral("chart-daily"));
+        });
+        r.main->ledger()->findChild<QCalendarWidget*>(QStringLiteral("AYLAR"))->setSelectedDate(QDate(2009, 2, 1));
+        r.open<GRAFIK2>(r.main->ledger(), "Command14", [&](GRAFIK2* w) {
+            for (int d = 28; d < 31; ++d)
+                QCOMPARE(w->value(d, 1), 0.0);
+        });
+    }
+
+    void installmentChart()
+    {
+        Reports r;
+        r.h.clock.set(QDateTime(QDate(2008, 12, 10), QTime(9, 0)));
+        InstallmentTab* tab = r.main->installments();
+        tab->OKU2();
+        const QStringList before = Reports::rows(tab, QStringLiteral("TAKSİTKALAN"));
+        const QString leftBefore = tab->totalText(QStringLiteral("Text2"));
+        r.open<GRAFIK3>(tab, "Command15", [&](GRAFIK3* w) {
+            QCOMPARE(w->title(), QStringLiteral("MONTHLY INSTALLMENT AMOUNTS"));
+            QCOMPARE(w->columnLabels(), (QStringList{"PAID", "NEED TO BE PAID", "MONTHLY TOTAL"}));
+            QCOMPARE(w->rowLabels().first(), QStringLiteral("2008 (DECEMBER)"));
+            QCOMPARE(w->rowLabels().at(1), QStringLiteral("2009 (JANUARY)"));
+            QCOMPARE(w->rowLabels().last(), QStringLiteral("2009 (NOVEMBER)"));
+            // December 2008: the tv has 11 of 12 paid (1100 paid, 100 left, 100 a month); the sofa is done.
+            QCOMPARE(w->value(0, 0), 2100.0);
+            QCOMPARE(w->value(0, 1), 100.0);
+            QCOMPARE(w->value(0, 2), 100.0);
+            // From January 2009 on both are finished.
+            QCOMPARE(w->value(1, 1), 0.0);
+            QCOMPARE(w->value(1, 0), 2200.0);
+            saveScreenshot(w, QStringLiteral("chart-installments"));
+        });
+        QCOMPARE(Reports::rows(tab, QStringLiteral("TAKSİTKALAN")), before);
+        QCOMPARE(tab->totalText(QStringLiteral("Text2")), leftBefore);
+    }
+};
+
+QTEST_MAIN(TestReports)
+#include "TestReports.moc"
