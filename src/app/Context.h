@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/OnlineSettings.h"
 #include "platform/Clock.h"
 #include "platform/Places.h"
 #include "platform/Printer.h"
@@ -25,6 +26,10 @@ struct Context
     Prompter& prompter;
     Printer& printer;
     DataFileSet set;
+    // The online services; set up by whoever starts the run.
+    class Network* network = nullptr;
+    class DesktopShell* shell = nullptr;
+    OnlineSettings online;
 
     // Ends the run at once. From here on no data file is written.
     void endProgram(int exitCode)

@@ -4,6 +4,8 @@
 #include "app/FirstStart.h"
 #include "app/Startup.h"
 #include "platform/Clock.h"
+#include "platform/DesktopShell.h"
+#include "platform/Network.h"
 #include "platform/Places.h"
 #include "platform/Prompter.h"
 #include "platform/TerminationSignals.h"
@@ -60,8 +62,13 @@ int Program::run(const QStringList& arguments, Prompter& prompter, Clock& clock)
         return refuse(prompter, *problem);
 
     SystemPrinter printer;
+    CurlNetwork network;
+    SystemDesktopShell shell;
     Context context(places, RegionalRules::system(), clock, prompter, printer,
                     [](int exitCode) { QCoreApplication::exit(exitCode); });
+    context.network = &network;
+    context.shell = &shell;
+    context.online = OnlineSettings::load(OnlineSettings::defaultPath());
 
     QString error;
     if (!FirstStart::createSuppliedSetIfEmpty(context.set, context.rules, &error) && !error.isEmpty())

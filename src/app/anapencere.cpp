@@ -7,6 +7,11 @@
 #include "cards/CardTab.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
+#include "online/MESAJGONDER.h"
+#include "online/MHAKKINDA.h"
+#include "online/OnlineText.h"
+#include "online/YENISURUM.h"
+#include "platform/Network.h"
 #include "platform/CodePage.h"
 #include "platform/Twips.h"
 #include "reports/GRAFIK.h"
@@ -18,6 +23,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSystemTrayIcon>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -80,6 +86,8 @@ anapencere::anapencere(Context& context, QWidget* parent) : QMainWindow(parent),
     m_sifredegistir = menuBar()->addAction(QStringLiteral("Change Data Files Password"));
     m_sifredegistir->setObjectName(QStringLiteral("sifredegistir"));
     connect(m_sifredegistir, &QAction::triggered, this, &anapencere::openPasswordChange);
+    buildHelpMenu();
+    buildTray();
 
     central->setFixedSize(px(kWidth), tabsHeight + px(kStripHeight));
     setFixedSize(central->width(), central->height() + menuBar()->sizeHint().height());
@@ -163,6 +171,7 @@ void anapencere::showMainWindow()
 {
     show();
     activateWindow();
+    placeTrayIcon();
 }
 
 bool anapencere::DESIFRELE()
@@ -263,6 +272,8 @@ void anapencere::shutdown()
         return;
     m_shutDown = true;
     m_context.set.deleteWorkingCopies();
+    if (m_tray)
+        m_tray->hide();
     hide();
     m_context.endProgram(0);
 }
@@ -275,8 +286,111 @@ void anapencere::closeEvent(QCloseEvent* event)
 
 void anapencere::onTimer2()
 {
-    if (isVisible() && m_GUNCELKONTROLU == QLatin1String("1") && m_updateCheck)
-        m_updateCheck();
+    if (isVisible() && m_GUNCELKONTROLU == QLatin1String("1"))
+        GUNCELKONTROL();
+}
+
+void anapencere::GUNCELKONTROL()
+{
+    // Done from the moment it starts: ticks during its message or window must not start another.
+    m_GUNCELKONTROLU = QStringLiteral("0");
+    if (!m_context.network)
+        return;
+    m_context.network->fetch(m_context.online.versionFile(), 10000, this, [this](const QByteArray& body) {
+        const auto published = OnlineText::publishedVersion(CodePage::decode(body));
+        if (!published || !OnlineText::isNewer(*published, m_VERSIYON) || m_context.hasEnded())
+            return;
+        m_context.prompter.message(
+            this, QStringLiteral("New version of the program has been found. Update module will be run.."));
+        openUpdateWindow();
+    });
+}
+
+void anapencere::openUpdateWindow()
+{
+    YENISURUM window(m_context, *this, this);
+    window.exec();
+}
+
+void anapencere::openMessageWindow()
+{
+    MESAJGONDER window(m_context, this);
+    window.exec();
+}
+
+void anapencere::openAbout()
+{
+    MHAKKINDA window(m_context, this);
+    window.exec();
+}
+
+void anapencere::openInstructions()
+{
+    KULLANMA window(this);
+    window.exec();
+}
+
+void anapencere::buildHelpMenu()
+{
+    QMenu* yardim = menuBar()->addMenu(QStringLiteral("Help"));
+    yardim->setObjectName(QStringLiteral("yardim"));
+    const auto entry = [&](const char* name, const char* caption, void (anapencere::*open)()) {
+        QAction* a = yardim->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, open);
+    };
+    entry("yeni", "Check Update", &anapencere::openUpdateWindow);
+    yardim->addSeparator()->setObjectName(QStringLiteral("N"));
+    entry("gonder", "Send a message to Mr.Velvan", &anapencere::openMessageWindow);
+    entry("klavuz", "Instructions For Use", &anapencere::openInstructions);
+    yardim->addSeparator()->setObjectName(QStringLiteral("B"));
+    entry("hakkinda", "About", &anapencere::openAbout);
+}
+
+void anapencere::buildTray()
+{
+    m_popmenu = new QMenu(QStringLiteral("&Popup"), this);
+    m_popmenu->setObjectName(QStringLiteral("popmenu"));
+    QAction* show = m_popmenu->addAction(QStringLiteral("&Show"));
+    show->setObjectName(QStringLiteral("popgöster"));
+    connect(show, &QAction::triggered, this, &anapencere::popgosterClick);
+    QAction* exit = m_popmenu->addAction(QStringLiteral("&Exit"));
+    exit->setObjectName(QStringLiteral("popçıkış"));
+    connect(exit, &QAction::triggered, this, &anapencere::shutdown);
+
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(Logo::icon(), this);
+    m_tray->setContextMenu(m_popmenu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            popgosterClick();
+    });
+}
+
+void anapencere::placeTrayIcon()
+{
+    if (!m_tray)
+        return;
+    m_tray->setToolTip(windowTitle());
+    m_tray->show();
+}
+
+void anapencere::popgosterClick()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (m_tray)
+        m_tray->hide();
+    show();
+    activateWindow();
+}
+
+void anapencere::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimised, the window stays an ordinary minimised window; the tray icon is there to bring it back.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        placeTrayIcon();
 }
 
 void anapencere::connectReports()

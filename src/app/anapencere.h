@@ -48,9 +48,16 @@ public:
 
     void showMainWindow() override;
 
-    // The automatic update check that Timer2 runs once the window is visible.
-    void setUpdateCheck(std::function<void()> check) { m_updateCheck = std::move(check); }
     QTimer* Timer2() const { return m_Timer2; }
+    // The automatic update check, once per run.
+    void GUNCELKONTROL();
+    void openUpdateWindow();
+    void openMessageWindow();
+    void openAbout();
+    void openInstructions();
+    // The tray icon's "&Show": back to normal, icon removed, window shown.
+    void popgosterClick();
+    class QSystemTrayIcon* trayIcon() const { return m_tray; }
 
     // Scrambles the working copies into the data folder; tells the user once when that fails.
     bool SIFRELE();
@@ -82,10 +89,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The print previews and charts the tabs' buttons open.
     void connectReports();
+    void buildHelpMenu();
+    void buildTray();
+    void placeTrayIcon();
     // Ends the run from inside the Load: nothing of this run may stay behind.
     bool endFromLoad(const QString& message, int exitCode);
 
@@ -96,7 +107,6 @@ private:
     QString m_GUNCELKONTROLU = QStringLiteral("1");
     bool m_shutDown = false;
     bool m_lastSaveFailed = false;
-    std::function<void()> m_updateCheck;
 
     QTabWidget* m_SSTab1 = nullptr;
     QLineEdit* m_AYIRAC = nullptr;
@@ -109,4 +119,6 @@ private:
     QAction* m_cikis = nullptr;
     QAction* m_sifredegistir = nullptr;
     QTimer* m_Timer2 = nullptr;
+    QMenu* m_popmenu = nullptr;
+    class QSystemTrayIcon* m_tray = nullptr;
 };

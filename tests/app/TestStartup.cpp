@@ -1,5 +1,6 @@
 #include "app/ACILIS.h"
 #include "app/AppStyle.h"
+#include "support/ModalDriver.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
 
@@ -124,23 +125,32 @@ private Q_SLOTS:
         QCOMPARE(main->width(), 885);
     }
 
-    void updateCheckWaitsForTheVisibleWindow()
+    void updateCheckRunsOnceWhenTheWindowIsVisible()
     {
         StartupHarness h;
         h.writeSuppliedSet();
+        h.network.document = "VERSIYON1.8";
         QVERIFY(h.startToPasswordWindow());
         anapencere* main = h.mainWindow();
-        int runs = 0;
-        main->setUpdateCheck([&] {
-            ++runs;
-            main->setGUNCELKONTROLU(QStringLiteral("0"));
-        });
         main->onTimer2();
-        QCOMPARE(runs, 0); // never while the password window waits
+        QCOMPARE(h.network.fetched.size(), 0); // never while the password window waits
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
         main->onTimer2();
+        QCOMPARE(main->GUNCELKONTROLU(), QStringLiteral("0"));
+        QCOMPARE(h.network.fetched, QList<QUrl>{QUrl(QStringLiteral("http://updates.invalid/KESENOT/versiyon.txt"))});
+        // While its message and the update window are open, further ticks start nothing.
+        bool windowSeen = false;
+        onNextModal([&](QWidget* window) {
+            windowSeen = window->objectName() == QStringLiteral("YENISURUM");
+            main->onTimer2();
+            main->onTimer2();
+            window->close();
+        });
+        QTRY_VERIFY(windowSeen);
+        QCOMPARE(h.prompter.texts(),
+                 QStringList{"New version of the program has been found. Update module will be run.."});
         main->onTimer2();
-        QCOMPARE(runs, 1);
+        QCOMPARE(h.network.fetched.size(), 1);
     }
 
     void wrongPasswordKeepsTheWindow_data()

@@ -6,6 +6,7 @@
 #include "store/SIFREKONTROL.h"
 #include "store/Scrambler.h"
 #include "support/FakeClock.h"
+#include "support/FakeOnline.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempFolders.h"
 #include "support/Typing.h"
@@ -61,6 +62,9 @@ public:
     {
         context = std::make_unique<Context>(tmp.places(), m_rules, clock, prompter, printer,
                                             [this](int code) { endCodes.append(code); });
+        context->network = &network;
+        context->shell = &shell;
+        context->online.updateServer = QUrl(QStringLiteral("http://updates.invalid"));
         startup = std::make_unique<Startup>(*context);
         startup->start();
         startup->onZAMAN1();
@@ -92,6 +96,8 @@ public:
     TempFolders tmp;
     FakeClock clock;
     RecordingPrompter prompter;
+    FakeNetwork network;
+    FakeShell shell;
     // Pages go to PDF files in the temporary folder.
     SystemPrinter printer{tmp.root() + QStringLiteral("/printed")};
     QList<int> endCodes;
