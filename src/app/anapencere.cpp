@@ -11,8 +11,8 @@
 #include "online/MHAKKINDA.h"
 #include "online/OnlineText.h"
 #include "online/YENISURUM.h"
-#include "platform/Network.h"
 #include "platform/CodePage.h"
+#include "platform/Network.h"
 #include "platform/Twips.h"
 #include "reports/GRAFIK.h"
 #include "reports/YAZDIR.h"
@@ -23,8 +23,8 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSystemTrayIcon>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>

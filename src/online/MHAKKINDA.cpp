@@ -36,8 +36,8 @@ MHAKKINDA::MHAKKINDA(Context& context, QWidget* parent)
     picIcon->setPixmap(Logo::pixmap(48));
     picIcon->setGeometry(12, 12, 48, 48);
 
-    QLabel* title = label(QStringLiteral("KESENOT  (PERSONAL ACCOUNTING ASSISTANT)"), "lblTitle", this,
-                          QRect(72, 12, 356, 30));
+    QLabel* title =
+        label(QStringLiteral("KESENOT  (PERSONAL ACCOUNTING ASSISTANT)"), "lblTitle", this, QRect(72, 12, 356, 30));
     title->setFrameShape(QFrame::Box);
     QFont bold = title->font();
     bold.setBold(true);
@@ -65,8 +65,8 @@ MHAKKINDA::MHAKKINDA(Context& context, QWidget* parent)
     m_Label1->setToolTip(QStringLiteral("Programın Sitesine Gitmek İçin Tıklayınız"));
     m_Label1->installEventFilter(this);
 
-    QLabel* disclaimer = label(QStringLiteral("All risks are belong to the user."), "lblDisclaimer", this,
-                               QRect(12, 200, 260, 36));
+    QLabel* disclaimer =
+        label(QStringLiteral("All risks are belong to the user."), "lblDisclaimer", this, QRect(12, 200, 260, 36));
     disclaimer->setFrameShape(QFrame::Box);
     disclaimer->setAlignment(Qt::AlignCenter);
 

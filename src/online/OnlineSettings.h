@@ -23,7 +23,7 @@ public:
     QString messageUser;
     QString messagePassword;
 
-    QUrl versionFile() const;  // <update server>/KESENOT/versiyon.txt
-    QUrl setupArchive() const; // <update server>/KESENOT/kesenotsetup.zip
+    QUrl versionFile() const;                     // <update server>/KESENOT/versiyon.txt
+    QUrl setupArchive() const;                    // <update server>/KESENOT/kesenotsetup.zip
     QUrl messageFile(const QString& stamp) const; // <message server>/httpdocs/KESENOT/<stamp>.txt
 };

@@ -11,10 +11,11 @@ class LocalServer
 public:
     LocalServer(const QString& kind, const QString& root, const QStringList& account = {})
     {
-        m_process.start(QStringLiteral("python3"), QStringList{qEnvironmentVariable("KESENOT_TEST_SUPPORT") +
-                                                                   QStringLiteral("/servers.py"),
-                                                               kind, root} +
-                                                       account);
+        // Debian's Python, which sees Debian's python3-pyftpdlib whatever python3 comes first on the path.
+        m_process.start(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{qEnvironmentVariable("KESENOT_TEST_SUPPORT") + QStringLiteral("/servers.py"), kind, root} +
+                account);
         if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(20000))
             m_port = m_process.readLine().trimmed().toInt();
     }
