@@ -241,8 +241,29 @@ void anapencere::OKU5()
     m_cards->OKU5();
 }
 
-std::optional<QStringList> anapencere::records(DataFile file) const
+void anapencere::ensureWorkingCopy(DataFile file)
 {
+    if (m_context.hasEnded() || LineFile::exists(m_context.set.workingPath(file)) ||
+        !LineFile::exists(m_context.set.atRestPath(file)))
+        return;
+    QString error;
+    if (m_context.set.restoreWorkingCopy(file, &error)) {
+        m_context.prompter.message(this, QStringLiteral("The working copy of %1 was removed while KESENOT was running. "
+                                                        "It has been brought back from the data folder as it was "
+                                                        "saved last.")
+                                             .arg(DataFileSet::fileName(file)));
+    } else {
+        m_context.prompter.message(this, QStringLiteral("The working copy of %1 was removed while KESENOT was running "
+                                                        "and could not be brought back; the data folder keeps its "
+                                                        "last saved content.\n\n")
+                                                 .arg(DataFileSet::fileName(file)) +
+                                             error);
+    }
+}
+
+std::optional<QStringList> anapencere::records(DataFile file)
+{
+    ensureWorkingCopy(file);
     const LineFile::ReadResult working = m_context.set.readWorkingCopy(file);
     if (!working.ok())
         return std::nullopt;
@@ -253,6 +274,7 @@ bool anapencere::rewriteRecords(DataFile file, const std::function<QStringList(c
 {
     if (m_context.hasEnded())
         return false;
+    ensureWorkingCopy(file);
     QString error;
     const bool ok = m_context.set.rewriteWorkingCopy(
         file,

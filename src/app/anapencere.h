@@ -71,8 +71,11 @@ public:
     void OKU4();
     void OKU5();
 
+    // A working copy removed from outside while the program runs is brought back from the data folder,
+    // and the user told, before anything reads or writes it; nothing of the data folder is lost to it.
+    void ensureWorkingCopy(DataFile file);
     // The records (the lines after the password line) of a working copy; nothing when it cannot be read.
-    std::optional<QStringList> records(DataFile file) const;
+    std::optional<QStringList> records(DataFile file);
     // A working-copy rewrite of the records; on failure the user is told and nothing was written.
     bool rewriteRecords(DataFile file, const std::function<QStringList(const QStringList&)>& change);
 

@@ -6,6 +6,7 @@
 #include "app/anapencere.h"
 #include "platform/CodePageFilter.h"
 #include "platform/ColumnList.h"
+#include "store/LineFile.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -85,14 +86,13 @@ bool VERIEKSTRE::store()
 {
     const StatementTab::Side side =
         m_Combo1->currentIndex() == 0 ? StatementTab::Side::ToPay : StatementTab::Side::Paid;
-    const auto records = m_tab.main().records(StatementTab::file(side));
-    if (!records) {
+    if (!LineFile::exists(m_context.set.workingPath(StatementTab::file(side)))) {
         // Nothing to add to: end like Exit, so no plain working copy stays behind.
         m_context.prompter.message(this, QStringLiteral("Data file not found..."));
         m_tab.main().shutdown();
         return false;
     }
-    if (StatementFile::hasDescription(StatementFile::parse(*records), Text1()->text())) {
+    if (StatementFile::hasDescription(m_tab.lines(side), Text1()->text())) {
         m_context.prompter.message(this,
                                    QStringLiteral("There's a record like this. Please type another description..."));
         return true;

@@ -154,6 +154,25 @@ bool DataFileSet::DESIFRELE(QString* error) const
     return ok;
 }
 
+bool DataFileSet::restoreWorkingCopy(DataFile file, QString* error) const
+{
+    if (m_sealed)
+        return false;
+    const LineFile::ReadResult atRest = LineFile::read(atRestPath(file));
+    if (!atRest.ok()) {
+        appendError(error, QStringLiteral("%1: %2").arg(atRestPath(file), atRest.status == LineFile::Status::NotFound
+                                                                              ? QStringLiteral("file not found")
+                                                                              : atRest.error));
+        return false;
+    }
+    QString why;
+    if (!LineFile::write(workingPath(file), mapLines(atRest.lines, &Scrambler::unscramble), &why, transferPath())) {
+        appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), why));
+        return false;
+    }
+    return true;
+}
+
 bool DataFileSet::SIFRELE(QString* error) const
 {
     struct Pending

@@ -59,6 +59,8 @@ public:
     // Unscrambles every readable at-rest file over its working copy. A working copy that could not be
     // written is removed, so a stale one from an earlier run can never be scrambled back over the data.
     bool DESIFRELE(QString* error = nullptr) const;
+    // Unscrambles one at-rest file over its working copy.
+    bool restoreWorkingCopy(DataFile file, QString* error) const;
     // Scrambles every existing working copy over its at-rest file. All new at-rest files are prepared
     // before any of them replaces the old one; a file whose bytes would not change is left alone.
     bool SIFRELE(QString* error = nullptr) const;
