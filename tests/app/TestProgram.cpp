@@ -173,6 +173,40 @@ private Q_SLOTS:
         QCOMPARE(workingCopies(tmp), 0);
     }
 
+    void endingBySignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void endingBySignal()
+    {
+        QFETCH(int, signal);
+        TempFolders tmp;
+        auto first = start(tmp, QStringLiteral("de_DE.UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
+        QCOMPARE(terminate(*first), 0);
+        // A set with secrets in it: none of them may reach the program's output.
+        TempFolders::writeScrambled(dataFolder(tmp) + QStringLiteral("/KART.MDF"),
+                                    {"kuzgun", "Gold", "Bank", "4543999911112222", "Owner", "", "12/27", "987",
+                                     "visa", "C1", "PHONEPW55", "user", "ENTRYPW66", "", "", "", "", "", "", ""});
+        const auto before = snapshot(dataFolder(tmp));
+
+        auto p = start(tmp, QStringLiteral("de_DE.UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
+        waitForTheLoad();
+        ::kill(pid_t(p->processId()), signal);
+        QVERIFY(p->waitForFinished(10000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+        QCOMPARE(workingCopies(tmp), 0);
+        QCOMPARE(snapshot(dataFolder(tmp)), before);
+        const QByteArray output = p->readAllStandardOutput() + p->readAllStandardError();
+        for (const char* secret : {"kuzgun", "4543999911112222", "PHONEPW55", "ENTRYPW66", "987"})
+            QVERIFY2(!output.contains(secret), secret);
+    }
+
     void unsafeWorkFolderIsRefusedBeforeAnyFile()
     {
         TempFolders tmp;
