@@ -9,6 +9,7 @@
 #include "platform/Places.h"
 #include "platform/Prompter.h"
 #include "platform/TerminationSignals.h"
+#include "store/Backups.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -74,6 +75,10 @@ int Program::run(const QStringList& arguments, Prompter& prompter, Clock& clock)
     if (!FirstStart::createSuppliedSetIfEmpty(context.set, context.rules, &error) && !error.isEmpty())
         return refuse(prompter, QStringLiteral("KESENOT could not create a new set of data files in %1:\n%2")
                                     .arg(places.dataFolder(), error));
+
+    // Today's copy of the set, before anything of this run can change it; a failure costs no data.
+    if (!Backups::makeDaily(context.set, clock.today(), &error))
+        std::fprintf(stderr, "kesenot: today's backup could not be made: %s\n", error.toLocal8Bit().constData());
 
     Startup startup(context);
     // A request to end from outside (log-off, kill, Ctrl+C) ends like Exit or CANCEL: no plain working

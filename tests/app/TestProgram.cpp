@@ -102,6 +102,10 @@ private Q_SLOTS:
         }
         QCOMPARE(TempFolders::readAll(dataFolder(tmp) + QStringLiteral("/AYIRAC.MDF")),
                  QByteArray(",\r\ngg/aa/yyyy\r\n"));
+        // Today's backup of the set.
+        const QString today =
+            dataFolder(tmp) + QStringLiteral("/backups/") + QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(TempFolders::readAll(today + QStringLiteral("/DATA.MDF")), Scrambler::scramble("kuzgun") + "\r\n");
         QCOMPARE(terminate(*first), 0);
         QCOMPARE(workingCopies(tmp), 0);
 
@@ -188,9 +192,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
         QCOMPARE(terminate(*first), 0);
         // A set with secrets in it: none of them may reach the program's output.
-        TempFolders::writeScrambled(dataFolder(tmp) + QStringLiteral("/KART.MDF"),
-                                    {"kuzgun", "Gold", "Bank", "4543999911112222", "Owner", "", "12/27", "987",
-                                     "visa", "C1", "PHONEPW55", "user", "ENTRYPW66", "", "", "", "", "", "", ""});
+        TempFolders::writeScrambled(
+            dataFolder(tmp) + QStringLiteral("/KART.MDF"),
+            {"kuzgun", "Gold",      "Bank", "4543999911112222", "Owner", "", "12/27", "987", "visa",
+             "C1",     "PHONEPW55", "user", "ENTRYPW66",        "",      "", "",      "",    "",
+             "",       ""});
         const auto before = snapshot(dataFolder(tmp));
 
         auto p = start(tmp, QStringLiteral("de_DE.UTF-8"));

@@ -1,0 +1,88 @@
+#include "Backups.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+namespace {
+
+const QFileDevice::Permissions kOwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+bool copyFile(const QString& from, const QString& to, QString* error)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(from, source.errorString());
+        return false;
+    }
+    const QByteArray content = source.readAll();
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        target.write(content) != content.size() || !target.flush() || ::fsync(target.handle()) != 0) {
+        *error = QStringLiteral("%1: %2").arg(to, target.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString Backups::folder(const Places& places)
+{
+    return places.dataPath(QStringLiteral("backups"));
+}
+
+bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* error)
+{
+    QString why;
+    if (!error)
+        error = &why;
+    for (DataFile f : DataFileSet::files()) {
+        // An incomplete set is the password window's to report; it is not worth keeping.
+        if (!QFile::exists(set.atRestPath(f)))
+            return true;
+    }
+    const QString root = folder(set.places());
+    QDir backups(root);
+    if (!backups.exists()) {
+        if (!QDir().mkpath(root) || !QFile::setPermissions(root, kOwnerOnlyFolder)) {
+            *error = QStringLiteral("%1 cannot be created").arg(root);
+            return false;
+        }
+    }
+
+    // What an interrupted copy left behind is never a backup.
+    for (const QString& partial : backups.entryList({QStringLiteral(".partial-*")}, QDir::Dirs | QDir::Hidden))
+        QDir(backups.filePath(partial)).removeRecursively();
+
+    const QString day = today.toString(Qt::ISODate);
+    if (!backups.exists(day)) {
+        // The day's folder gets its name only when all five files are in it.
+        const QString partial = backups.filePath(QStringLiteral(".partial-") + day);
+        if (!backups.mkdir(QStringLiteral(".partial-") + day) || !QFile::setPermissions(partial, kOwnerOnlyFolder)) {
+            *error = QStringLiteral("%1 cannot be created").arg(partial);
+            return false;
+        }
+        for (DataFile f : DataFileSet::files()) {
+            if (!copyFile(set.atRestPath(f), partial + QLatin1Char('/') + DataFileSet::fileName(f), error)) {
+                QDir(partial).removeRecursively();
+                return false;
+            }
+        }
+        if (!backups.rename(QStringLiteral(".partial-") + day, day)) {
+            QDir(partial).removeRecursively();
+            *error = QStringLiteral("%1 cannot be named %2").arg(partial, day);
+            return false;
+        }
+    }
+
+    static const QRegularExpression dayName(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    QStringList days = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    days.removeIf([](const QString& name) { return !dayName.match(name).hasMatch(); });
+    while (days.size() > kDaysKept)
+        QDir(backups.filePath(days.takeFirst())).removeRecursively();
+    return true;
+}

@@ -1,0 +1,94 @@
+#include "store/Backups.h"
+#include "support/TempFolders.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+void writeSet(const DataFileSet& set, const QByteArray& content)
+{
+    for (DataFile f : DataFileSet::files())
+        TempFolders::writeAll(set.atRestPath(f), content + DataFileSet::fileName(f).toLatin1());
+}
+
+QStringList days(const TempFolders& tmp)
+{
+    return QDir(Backups::folder(tmp.places())).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestBackups : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copiesTheSetOnceADay()
+    {
+        TempFolders tmp;
+        const DataFileSet set(tmp.places());
+        writeSet(set, "first ");
+        QString error;
+        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), &error));
+        const QString day = Backups::folder(tmp.places()) + QStringLiteral("/2026-12-12");
+        QCOMPARE(TempFolders::mode(Backups::folder(tmp.places())), 0700);
+        QCOMPARE(TempFolders::mode(day), 0700);
+        for (DataFile f : DataFileSet::files()) {
+            const QString copy = day + QLatin1Char('/') + DataFileSet::fileName(f);
+            QCOMPARE(TempFolders::readAll(copy), TempFolders::readAll(set.atRestPath(f)));
+            QCOMPARE(TempFolders::mode(copy), 0600);
+        }
+        // A later start on the same day keeps the morning's copy.
+        writeSet(set, "second ");
+        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), &error));
+        QCOMPARE(TempFolders::readAll(day + QStringLiteral("/DATA.MDF")), QByteArray("first DATA.MDF"));
+    }
+
+    void keepsTheLastTenDays()
+    {
+        TempFolders tmp;
+        const DataFileSet set(tmp.places());
+        writeSet(set, "x");
+        for (int d = 1; d <= 12; ++d)
+            QVERIFY(Backups::makeDaily(set, QDate(2026, 11, d), nullptr));
+        const QStringList kept = days(tmp);
+        QCOMPARE(kept.size(), 10);
+        QCOMPARE(kept.first(), QStringLiteral("2026-11-03"));
+        QCOMPARE(kept.last(), QStringLiteral("2026-11-12"));
+    }
+
+    void aCopyCutShortIsNeverABackup()
+    {
+        TempFolders tmp;
+        const DataFileSet set(tmp.places());
+        writeSet(set, "x");
+        // What a crash in the middle of a copy leaves.
+        const QString partial = Backups::folder(tmp.places()) + QStringLiteral("/.partial-2026-12-11");
+        QDir().mkpath(partial);
+        TempFolders::writeAll(partial + QStringLiteral("/DATA.MDF"), "half");
+        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), nullptr));
+        QCOMPARE(days(tmp), QStringList{"2026-12-12"});
+
+        // A file that cannot be read stops the copy; no day folder appears.
+        QFile::remove(set.atRestPath(DataFile::KART));
+        QDir().mkdir(set.atRestPath(DataFile::KART));
+        QString error;
+        QVERIFY(!Backups::makeDaily(set, QDate(2026, 12, 13), &error));
+        QVERIFY(error.contains(QLatin1String("KART.MDF")));
+        QCOMPARE(days(tmp), QStringList{"2026-12-12"});
+    }
+
+    void anIncompleteSetIsNotCopied()
+    {
+        TempFolders tmp;
+        const DataFileSet set(tmp.places());
+        writeSet(set, "x");
+        QFile::remove(set.atRestPath(DataFile::TAKSIT));
+        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), nullptr));
+        QVERIFY(!QFile::exists(Backups::folder(tmp.places())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackups)
+#include "TestBackups.moc"
