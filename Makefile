@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run test benchmark clean
 
 deps:
 	./scripts/install-deps.sh
@@ -18,6 +18,9 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+benchmark: build
+	$(BUILD)/benchmarks/kesenot_benchmark
 
 clean:
 	rm -rf $(BUILD)

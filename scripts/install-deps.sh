@@ -10,6 +10,7 @@ packages=(
     fontconfig fonts-dejavu-core fonts-liberation2
     poppler-utils
     python3 python3-pyftpdlib
+    libbenchmark-dev
 )
 
 missing=()

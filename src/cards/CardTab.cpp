@@ -153,11 +153,14 @@ void CardTab::OKU5()
     clearBoxes();
     const auto records = m_main.records(DataFile::KART);
     if (records) {
+        QStringList numbers, names;
         int n = 0;
         for (const CardRecord& card : CardFile::parse(*records)) {
-            m_KSIRA->addItem(QString::number(++n));
-            m_KACIKLAMA->addItem(card[0]);
+            numbers.append(QString::number(++n));
+            names.append(card[0]);
         }
+        m_KSIRA->addItems(numbers);
+        m_KACIKLAMA->addItems(names);
     }
     m_Command6->hide();
 }

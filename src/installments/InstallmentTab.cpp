@@ -194,12 +194,16 @@ void InstallmentTab::OKU2(const QDate& reference)
         return;
     const InstallmentTable table = InstallmentFile::compute(
         InstallmentFile::parse(*lines), reference.isValid() ? reference : m_context.clock.today(), m_context.rules);
+    // Column by column in one go: far quicker than a row at a time for long tables.
+    QList<QStringList> columns(m_lists.size());
     for (const InstallmentRow& r : table.rows) {
-        const QString texts[] = {r.number,    r.description, r.startDate, r.finishDate, r.count,   r.total,
-                                 r.paidCount, r.paidAmount,  r.leftCount, r.leftAmount, r.monthly, r.status};
+        const QString* texts[] = {&r.number,    &r.description, &r.startDate, &r.finishDate, &r.count,   &r.total,
+                                  &r.paidCount, &r.paidAmount,  &r.leftCount, &r.leftAmount, &r.monthly, &r.status};
         for (int c = 0; c < m_lists.size(); ++c)
-            m_lists[c]->addItem(texts[c]);
+            columns[c].append(*texts[c]);
     }
+    for (int c = 0; c < m_lists.size(); ++c)
+        m_lists[c]->addItems(columns[c]);
     m_Text1->setText(table.totalAmount);
     m_Text2->setText(table.leftAmount);
     m_Text3->setText(table.monthlyAmount);

@@ -164,12 +164,16 @@ void StatementTab::read(Side side)
     if (!records)
         return;
     const QList<StatementLine> lines = StatementFile::parse(*records);
+    QStringList numbers, descriptions, amounts;
     int n = 0;
     for (const StatementLine& line : lines) {
-        m_lists[s][0]->addItem(QString::number(++n));
-        m_lists[s][1]->addItem(line.description);
-        m_lists[s][2]->addItem(line.amount);
+        numbers.append(QString::number(++n));
+        descriptions.append(line.description);
+        amounts.append(line.amount);
     }
+    m_lists[s][0]->addItems(numbers);
+    m_lists[s][1]->addItems(descriptions);
+    m_lists[s][2]->addItems(amounts);
     m_totals[s]->setText(AmountText::numberText(StatementFile::total(lines, m_context.rules), m_context.rules));
 }
 

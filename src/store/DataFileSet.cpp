@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -29,7 +30,27 @@ void appendError(QString* error, const QString& message)
     error->append(message);
 }
 
+int indexOf(DataFile file)
+{
+    return static_cast<int>(file);
+}
+
 } // namespace
+
+DataFileSet::Stamp DataFileSet::stampOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+}
+
+void DataFileSet::markInStep(DataFile file) const
+{
+    m_inStep[indexOf(file)] = {stampOf(workingPath(file)), stampOf(atRestPath(file))};
+}
 
 const std::array<DataFile, DataFileSet::kCount>& DataFileSet::files()
 {
@@ -149,7 +170,9 @@ bool DataFileSet::DESIFRELE(QString* error) const
             QFile::remove(workingPath(f));
             appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), why));
             ok = false;
+            continue;
         }
+        markInStep(f);
     }
     return ok;
 }
@@ -185,7 +208,11 @@ bool DataFileSet::SIFRELE(QString* error) const
         return false;
     bool ok = true;
 
+    std::vector<DataFile> unchanged;
     for (DataFile f : files()) {
+        const InStep now{stampOf(workingPath(f)), stampOf(atRestPath(f))};
+        if (now.working.size >= 0 && now == m_inStep[indexOf(f)])
+            continue; // neither copy was written since they last agreed
         const LineFile::ReadResult working = LineFile::read(workingPath(f));
         if (working.status == LineFile::Status::NotFound)
             continue;
@@ -196,8 +223,10 @@ bool DataFileSet::SIFRELE(QString* error) const
         }
         const QByteArray content = LineFile::joinLines(mapLines(working.lines, &Scrambler::scramble));
         QFile current(atRestPath(f));
-        if (current.open(QIODevice::ReadOnly) && current.readAll() == content)
+        if (current.open(QIODevice::ReadOnly) && current.readAll() == content) {
+            unchanged.push_back(f);
             continue;
+        }
 
         auto out = std::make_unique<QSaveFile>(atRestPath(f));
         if (!out->open(QIODevice::WriteOnly)) {
@@ -225,8 +254,12 @@ bool DataFileSet::SIFRELE(QString* error) const
         if (!p.out->commit()) {
             appendError(error, QStringLiteral("%1: %2").arg(atRestPath(p.file), p.out->errorString()));
             ok = false;
+            continue;
         }
+        markInStep(p.file);
     }
+    for (DataFile f : unchanged)
+        markInStep(f);
     return ok;
 }
 

@@ -89,7 +89,26 @@ public:
     bool changePassword(const QByteArray& newPlainLine, QString* error) const;
 
 private:
+    // What a file looked like when its two copies were last known to agree, so a scramble can pass over
+    // files nobody has written since without reading them.
+    struct Stamp
+    {
+        qint64 size = -1;
+        qint64 modified = 0;
+        quint64 inode = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct InStep
+    {
+        Stamp working;
+        Stamp atRest;
+        bool operator==(const InStep&) const = default;
+    };
+    static Stamp stampOf(const QString& path);
+    void markInStep(DataFile file) const;
+
     Places m_places;
+    mutable std::array<InStep, kCount> m_inStep;
     QByteArray m_passwordLine;
     bool m_sealed = false;
 };

@@ -1,0 +1,262 @@
+// Times the data procedures of the real main window on a large data set, offscreen, against a baseline that
+// reads and writes the same five files once. Run with `make benchmark`.
+#include "app/AppStyle.h"
+#include "app/Context.h"
+#include "app/anapencere.h"
+#include "installments/InstallmentTab.h"
+#include "ledger/LedgerTab.h"
+#include "platform/ColumnList.h"
+#include "platform/Printer.h"
+#include "platform/Prompter.h"
+#include "statements/StatementTab.h"
+#include "store/LineFile.h"
+#include "store/Scrambler.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kMonths = 600;
+constexpr int kPurchases = 2000;
+constexpr int kStatementLines = 2500;
+constexpr int kCards = 200;
+
+class SilentPrompter : public Prompter
+{
+public:
+    void message(QWidget*, const QString& text, const QString&, Icon) override
+    {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+    }
+    bool question(QWidget*, const QString&, const QString&) override { return true; }
+};
+
+class FixedClock : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); }
+};
+
+void writeScrambled(const QString& path, const QList<QByteArray>& lines)
+{
+    QList<QByteArray> scrambled;
+    scrambled.reserve(lines.size());
+    for (const auto& l : lines)
+        scrambled.append(Scrambler::scramble(l));
+    LineFile::write(path, scrambled, nullptr);
+}
+
+// The large data set: 600 months, 2,000 purchases, 2,500 statement lines a side, 200 cards.
+void writeDataSet(const Places& places)
+{
+    QList<QByteArray> data{"kuzgun"};
+    for (int m = 0; m < kMonths; ++m) {
+        const int year = 1975 + m / 12;
+        const int month = m % 12 + 1;
+        data.append("TARIH" + QByteArray::number(year) + QByteArray::number(month));
+        for (int d = 0; d < 31; ++d)
+            data << "salary part " + QByteArray::number(d) << QByteArray::number(100 + d) + ",50"
+                 << "groceries and bills" << QByteArray::number(40 + d) + ",25";
+    }
+    QList<QByteArray> purchases{"kuzgun"};
+    for (int i = 0; i < kPurchases; ++i)
+        purchases << "purchase " + QByteArray::number(i) << "15.0" + QByteArray::number(i % 9 + 1) + ".2025 "
+                  << QByteArray::number(1000 + i) + ",50" << QByteArray::number(i % 24 + 1);
+    QList<QByteArray> toPay{"kuzgun"};
+    QList<QByteArray> paid{"kuzgun"};
+    for (int i = 0; i < kStatementLines; ++i) {
+        toPay << "statement line " + QByteArray::number(i) << QByteArray::number(i % 500) + ",75";
+        paid << "paid line " + QByteArray::number(i) << QByteArray::number(i % 300) + ",10";
+    }
+    QList<QByteArray> cards{"kuzgun"};
+    for (int i = 0; i < kCards; ++i) {
+        cards << "card " + QByteArray::number(i);
+        for (int f = 1; f < 19; ++f)
+            cards << "field " + QByteArray::number(f);
+    }
+    writeScrambled(places.dataPath(QStringLiteral("DATA.MDF")), data);
+    writeScrambled(places.dataPath(QStringLiteral("TAKSIT.MDF")), purchases);
+    writeScrambled(places.dataPath(QStringLiteral("EKSTREODENECEK.MDF")), toPay);
+    writeScrambled(places.dataPath(QStringLiteral("EKSTREODENEN.MDF")), paid);
+    writeScrambled(places.dataPath(QStringLiteral("KART.MDF")), cards);
+    LineFile::write(places.dataPath(QStringLiteral("AYIRAC.MDF")), {",", "gg/aa/yyyy"}, nullptr);
+}
+
+struct Bench
+{
+    QTemporaryDir root;
+    Places places{root.path() + QStringLiteral("/data"), root.path() + QStringLiteral("/work")};
+    SilentPrompter prompter;
+    FixedClock clock;
+    SystemPrinter printer{root.path() + QStringLiteral("/printed")};
+    std::unique_ptr<Context> context;
+    std::unique_ptr<anapencere> main;
+
+    Bench()
+    {
+        places.prepareDataFolder();
+        places.prepareWorkFolder();
+        writeDataSet(places);
+    }
+
+    void start()
+    {
+        main.reset();
+        context = std::make_unique<Context>(places, RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), clock,
+                                            prompter, printer, [](int) {});
+        main = std::make_unique<anapencere>(*context);
+        main->load();
+    }
+};
+
+std::unique_ptr<Bench> g_bench;
+
+Bench& bench()
+{
+    if (!g_bench)
+        g_bench = std::make_unique<Bench>();
+    return *g_bench;
+}
+
+void Baseline(benchmark::State& state)
+{
+    Bench& b = bench();
+    const DataFileSet set(b.places);
+    for (auto _ : state) {
+        // Read the five at-rest files and write them once more, the safe way.
+        for (DataFile f : DataFileSet::files()) {
+            const LineFile::ReadResult r = LineFile::read(set.atRestPath(f));
+            LineFile::write(set.workingPath(f), r.lines, nullptr, set.transferPath());
+        }
+    }
+}
+
+void StartUp(benchmark::State& state)
+{
+    Bench& b = bench();
+    for (auto _ : state)
+        b.start();
+}
+
+void DayEntrySaved(benchmark::State& state)
+{
+    Bench& b = bench();
+    if (!b.main)
+        b.start();
+    ColumnList* list = b.main->ledger()->descriptionList(LedgerTab::Side::Incoming);
+    int n = 0;
+    for (auto _ : state) {
+        list->setRowText(4, QStringLiteral("entry %1").arg(++n));
+        b.main->KAYDET();
+        b.main->OKU();
+    }
+}
+
+void PurchaseAdded(benchmark::State& state)
+{
+    Bench& b = bench();
+    if (!b.main)
+        b.start();
+    InstallmentTab* tab = b.main->installments();
+    int n = 0;
+    for (auto _ : state) {
+        tab->rewrite([&](QList<InstallmentRecord> records) {
+            records.append({QStringLiteral("new purchase %1").arg(++n), QStringLiteral("01.12.2026 "),
+                            QStringLiteral("500"), QStringLiteral("5")});
+            return records;
+        });
+        tab->OKU2();
+        state.PauseTiming();
+        tab->rewrite([](QList<InstallmentRecord> records) {
+            records.removeLast();
+            return records;
+        });
+        state.ResumeTiming();
+    }
+}
+
+void StatementMoved(benchmark::State& state)
+{
+    Bench& b = bench();
+    if (!b.main)
+        b.start();
+    StatementTab* tab = b.main->statements();
+    bool right = true;
+    for (auto _ : state) {
+        const StatementTab::Side from = right ? StatementTab::Side::ToPay : StatementTab::Side::Paid;
+        state.PauseTiming();
+        tab->selectRow(from, tab->descriptionList(from)->count() - 1);
+        state.ResumeTiming();
+        tab->move(from);
+        right = !right;
+    }
+}
+
+void InstallmentChart(benchmark::State& state)
+{
+    Bench& b = bench();
+    if (!b.main)
+        b.start();
+    InstallmentTab* tab = b.main->installments();
+    for (auto _ : state) {
+        for (int m = 0; m < 12; ++m)
+            tab->OKU2(QDate(2026, 12, 1).addMonths(m));
+        tab->OKU2();
+    }
+}
+
+// Prints each median and its ratio to the baseline's at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime(); // ms, the benchmarks' unit
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double baseline = m_medians["Baseline"];
+        std::printf("\n%-20s %12s %10s\n", "median", "ms", "x baseline");
+        for (const auto& [name, ms] : m_medians)
+            std::printf("%-20s %12.2f %10.2f\n", name.c_str(), ms, baseline > 0 ? ms / baseline : 0.0);
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
+
+} // namespace
+
+BENCHMARK(Baseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DayEntrySaved)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PurchaseAdded)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StatementMoved)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(InstallmentChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppStyle::apply();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    g_bench.reset(); // the windows go while the application is still there
+    return 0;
+}
