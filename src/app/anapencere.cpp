@@ -261,31 +261,46 @@ void anapencere::ensureWorkingCopy(DataFile file)
     }
 }
 
-std::optional<QStringList> anapencere::records(DataFile file)
+std::optional<QList<QByteArray>> anapencere::recordBytes(DataFile file)
 {
     ensureWorkingCopy(file);
-    const LineFile::ReadResult working = m_context.set.readWorkingCopy(file);
+    LineFile::ReadResult working = m_context.set.readWorkingCopy(file);
     if (!working.ok())
         return std::nullopt;
-    return CodePage::decodeLines(working.lines.mid(1));
+    if (!working.lines.isEmpty())
+        working.lines.removeFirst(); // the password line
+    return working.lines;
 }
 
-bool anapencere::rewriteRecords(DataFile file, const std::function<QStringList(const QStringList&)>& change)
+std::optional<QStringList> anapencere::records(DataFile file)
+{
+    const auto bytes = recordBytes(file);
+    if (!bytes)
+        return std::nullopt;
+    return CodePage::decodeLines(*bytes);
+}
+
+bool anapencere::rewriteRecordBytes(DataFile file,
+                                    const std::function<QList<QByteArray>(const QList<QByteArray>&)>& change)
 {
     if (m_context.hasEnded())
         return false;
     ensureWorkingCopy(file);
     QString error;
-    const bool ok = m_context.set.rewriteWorkingCopy(
-        file,
-        [&](const QList<QByteArray>& lines) { return CodePage::encodeLines(change(CodePage::decodeLines(lines))); },
-        &error);
+    const bool ok = m_context.set.rewriteWorkingCopy(file, change, &error);
     if (!ok && !m_context.hasEnded()) {
         m_context.prompter.message(this, QStringLiteral("This change could not be saved; the data are shown as they "
                                                         "were saved last.\n\n") +
                                              error);
     }
     return ok;
+}
+
+bool anapencere::rewriteRecords(DataFile file, const std::function<QStringList(const QStringList&)>& change)
+{
+    return rewriteRecordBytes(file, [&](const QList<QByteArray>& lines) {
+        return CodePage::encodeLines(change(CodePage::decodeLines(lines)));
+    });
 }
 
 void anapencere::shutdown()
@@ -425,8 +440,8 @@ void anapencere::connectReports()
         window.exec();
     });
     onClick(m_ledger, "Command9", [this] {
-        GRAFIK1 window(m_context, records(DataFile::DATA).value_or(QStringList()), m_ledger->selectedDate().year(),
-                       this);
+        GRAFIK1 window(m_context, recordBytes(DataFile::DATA).value_or(QList<QByteArray>()),
+                       m_ledger->selectedDate().year(), this);
         window.exec();
     });
     onClick(m_ledger, "Command14", [this] {

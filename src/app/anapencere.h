@@ -78,6 +78,9 @@ public:
     std::optional<QStringList> records(DataFile file);
     // A working-copy rewrite of the records; on failure the user is told and nothing was written.
     bool rewriteRecords(DataFile file, const std::function<QStringList(const QStringList&)>& change);
+    // The same on the file's own bytes, for files too large to turn into text whole at every change.
+    std::optional<QList<QByteArray>> recordBytes(DataFile file);
+    bool rewriteRecordBytes(DataFile file, const std::function<QList<QByteArray>(const QList<QByteArray>&)>& change);
 
     // Exit, the close box and the end of the window alike: delete the working copies and end.
     void shutdown();

@@ -1,20 +1,26 @@
 #include "LedgerFile.h"
 
+#include "platform/CodePage.h"
+
 namespace {
 
 // The lines of the block starting at 'start', completed to a whole block.
-QStringList wholeBlock(const QStringList& records, qsizetype start)
+void appendWholeBlock(QList<QByteArray>& out, const QList<QByteArray>& records, qsizetype start)
 {
-    QStringList block = records.mid(start, LedgerFile::kBlockLines);
-    while (block.size() < LedgerFile::kBlockLines)
-        block.append(QString());
-    return block;
+    const qsizetype available = qMin<qsizetype>(LedgerFile::kBlockLines, records.size() - start);
+    for (qsizetype i = 0; i < available; ++i)
+        out.append(records[start + i]);
+    for (qsizetype i = available; i < LedgerFile::kBlockLines; ++i)
+        out.append(QByteArray());
 }
 
-void appendSlots(QStringList& out, const MonthSlots& slots)
+void appendBlock(QList<QByteArray>& out, const QByteArray& marker, const MonthSlots& slots)
 {
-    for (const DaySlot& s : slots)
-        out << s.inDescription << s.inAmount << s.outDescription << s.outAmount;
+    out.append(marker);
+    for (const DaySlot& s : slots) {
+        out << CodePage::encode(s.inDescription) << CodePage::encode(s.inAmount) << CodePage::encode(s.outDescription)
+            << CodePage::encode(s.outAmount);
+    }
 }
 
 } // namespace
@@ -46,23 +52,26 @@ std::optional<std::pair<int, int>> LedgerFile::parseRecordedMonthEntry(const QSt
     return std::make_pair(year, month);
 }
 
-LedgerFile::Month LedgerFile::read(const QStringList& records, const QString& marker, const RegionalRules& rules)
+LedgerFile::Month LedgerFile::read(const QList<QByteArray>& records, const QString& marker, const RegionalRules& rules)
 {
     Month result;
+    const QByteArray wanted = CodePage::encode(marker);
     const auto add = [&rules](double& sum, const QString& amount) {
         if (!amount.isEmpty())
             sum += rules.readNumber(amount).value_or(0.0);
     };
     for (qsizetype start = 0; start < records.size(); start += kBlockLines) {
-        const QString& blockMarker = records[start];
-        result.recordedMonths.append(recordedMonthEntry(blockMarker));
-        if (blockMarker != marker || result.slots)
+        const QByteArray& blockMarker = records[start];
+        result.recordedMonths.append(recordedMonthEntry(CodePage::decode(blockMarker)));
+        if (blockMarker != wanted || result.slots)
             continue;
-        const QStringList block = wholeBlock(records, start);
         MonthSlots slots;
         for (int d = 0; d < kDays; ++d) {
-            const qsizetype at = 1 + d * kSlotLines;
-            slots[d] = {block[at], block[at + 1], block[at + 2], block[at + 3]};
+            const qsizetype at = start + 1 + d * kSlotLines;
+            const auto line = [&](qsizetype i) {
+                return CodePage::decode(records.value(at + i));
+            };
+            slots[d] = {line(0), line(1), line(2), line(3)};
         }
         result.slots = slots;
     }
@@ -75,34 +84,33 @@ LedgerFile::Month LedgerFile::read(const QStringList& records, const QString& ma
     return result;
 }
 
-QStringList LedgerFile::save(const QStringList& records, const QString& marker, const MonthSlots& slots)
+QList<QByteArray> LedgerFile::save(const QList<QByteArray>& records, const QString& marker, const MonthSlots& slots)
 {
-    QStringList out;
+    const QByteArray wanted = CodePage::encode(marker);
+    QList<QByteArray> out;
     out.reserve(records.size() + kBlockLines);
     bool written = false;
     for (qsizetype start = 0; start < records.size(); start += kBlockLines) {
-        if (!written && records[start] == marker) {
-            out.append(marker);
-            appendSlots(out, slots);
+        if (!written && records[start] == wanted) {
+            appendBlock(out, wanted, slots);
             written = true;
         } else {
-            out += wholeBlock(records, start);
+            appendWholeBlock(out, records, start);
         }
     }
-    if (!written) {
-        out.append(marker);
-        appendSlots(out, slots);
-    }
+    if (!written)
+        appendBlock(out, wanted, slots);
     return out;
 }
 
-QStringList LedgerFile::remove(const QStringList& records, const QString& marker)
+QList<QByteArray> LedgerFile::remove(const QList<QByteArray>& records, const QString& marker)
 {
-    QStringList out;
+    const QByteArray wanted = CodePage::encode(marker);
+    QList<QByteArray> out;
     out.reserve(records.size());
     for (qsizetype start = 0; start < records.size(); start += kBlockLines) {
-        if (records[start] != marker)
-            out += wholeBlock(records, start);
+        if (records[start] != wanted)
+            appendWholeBlock(out, records, start);
     }
     return out;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/RegionalRules.h"
+
 #include "store/DataFileSet.h"
+#include <QByteArray>
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -45,12 +48,15 @@ public:
         double incoming = 0;
         double outgoing = 0;
     };
-    // Reads the records (the lines after the password line) for the month with this marker.
-    static Month read(const QStringList& records, const QString& marker, const RegionalRules& rules);
+    // The functions below work on the file's own bytes (the lines after the password line): only markers and
+    // the month concerned are read as text, so a ledger of many years stays quick to save and read.
+
+    // Reads the records for the month with this marker.
+    static Month read(const QList<QByteArray>& records, const QString& marker, const RegionalRules& rules);
 
     // The records with the month's block written in its place, or appended when it is new. A block cut
     // short by the end of the file is completed with empty lines, so the blocks after it stay in step.
-    static QStringList save(const QStringList& records, const QString& marker, const MonthSlots& slots);
+    static QList<QByteArray> save(const QList<QByteArray>& records, const QString& marker, const MonthSlots& slots);
     // The records without the month's block.
-    static QStringList remove(const QStringList& records, const QString& marker);
+    static QList<QByteArray> remove(const QList<QByteArray>& records, const QString& marker);
 };

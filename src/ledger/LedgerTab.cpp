@@ -271,7 +271,7 @@ void LedgerTab::OKU()
     m_main.SIFRELE();
 
     LedgerFile::Month month;
-    if (const auto records = m_main.records(DataFile::DATA))
+    if (const auto records = m_main.recordBytes(DataFile::DATA))
         month = LedgerFile::read(*records, selectedMarker(), m_context.rules);
 
     m_refilling = true;
@@ -311,8 +311,8 @@ bool LedgerTab::KAYDET()
                     m_lists[kOut][kDescription]->rowText(d), m_lists[kOut][kAmount]->rowText(d)};
     }
     const QString marker = selectedMarker();
-    return m_main.rewriteRecords(DataFile::DATA,
-                                 [&](const QStringList& records) { return LedgerFile::save(records, marker, slots); });
+    return m_main.rewriteRecordBytes(
+        DataFile::DATA, [&](const QList<QByteArray>& records) { return LedgerFile::save(records, marker, slots); });
 }
 
 void LedgerTab::AYSILClick()
@@ -322,8 +322,8 @@ void LedgerTab::AYSILClick()
                                      QStringLiteral("Important !!!")))
         return;
     const QString marker = selectedMarker();
-    const bool ok = m_main.rewriteRecords(
-        DataFile::DATA, [&](const QStringList& records) { return LedgerFile::remove(records, marker); });
+    const bool ok = m_main.rewriteRecordBytes(
+        DataFile::DATA, [&](const QList<QByteArray>& records) { return LedgerFile::remove(records, marker); });
     if (m_context.hasEnded())
         return;
     // A failed rewrite has told the user already.

@@ -20,7 +20,7 @@ public:
 
     // Incoming and outgoing sums of each month of a year, from the ledger's records; amounts count by their
     // leading-number value.
-    static std::array<InOut, 12> monthly(const QStringList& records, int year);
+    static std::array<InOut, 12> monthly(const QList<QByteArray>& records, int year);
     // Day d (1..31) from row d - 1 of the amount lists; days the month does not have give 0.
     static std::array<InOut, 31> daily(const QStringList& incomingAmounts, const QStringList& outgoingAmounts);
 

@@ -87,7 +87,7 @@ void ChartWindow::draw(const QString& title)
     m_GRAF1->setChart(chart);
 }
 
-GRAFIK1::GRAFIK1(Context& context, const QStringList& ledgerRecords, int year, QWidget* parent)
+GRAFIK1::GRAFIK1(Context& context, const QList<QByteArray>& ledgerRecords, int year, QWidget* parent)
     : ChartWindow(context, QStringLiteral("GRAFİK1"), QStringLiteral("MONTHLY AMOUNT GRAPHICS"), 11760, 11160,
                   Twips::rect(2520, 10320, 1935, 495), Twips::rect(5160, 10320, 1815, 495),
                   {QStringLiteral("OUTGONG MONEY"), QStringLiteral("INCOMING MONEY")}, parent)

@@ -48,7 +48,7 @@ class GRAFIK1 : public ChartWindow
     Q_OBJECT
 
 public:
-    GRAFIK1(Context& context, const QStringList& ledgerRecords, int year, QWidget* parent = nullptr);
+    GRAFIK1(Context& context, const QList<QByteArray>& ledgerRecords, int year, QWidget* parent = nullptr);
 };
 
 // Incoming and outgoing money per day of the month shown on the ledger tab.

@@ -1,10 +1,22 @@
 #include "ledger/LedgerFile.h"
+#include "platform/CodePage.h"
 
 #include <QTest>
 
 namespace {
 
 const RegionalRules comma(',', true, QStringLiteral("dd.MM.yyyy"));
+
+// The file works on bytes; the cases read better as text.
+QList<QByteArray> bytes(const QStringList& lines)
+{
+    return CodePage::encodeLines(lines);
+}
+
+QStringList text(const QList<QByteArray>& lines)
+{
+    return CodePage::decodeLines(lines);
+}
 
 QStringList block(const QString& marker, const QList<QStringList>& days = {})
 {
@@ -57,8 +69,8 @@ private Q_SLOTS:
 
     void firstSaveIntoAnEmptyFile()
     {
-        const QStringList saved =
-            LedgerFile::save({}, QStringLiteral("TARIH20083"), slotsWith(1, {"salary", "100", "bread", "2,50"}));
+        const QStringList saved = text(LedgerFile::save(bytes({}), QStringLiteral("TARIH20083"),
+                                                        slotsWith(1, {"salary", "100", "bread", "2,50"})));
         QCOMPARE(saved.size(), 125); // 126 lines with the password line
         QCOMPARE(saved.mid(0, 5), (QStringList{"TARIH20083", "salary", "100", "bread", "2,50"}));
         for (int i = 5; i < saved.size(); ++i)
@@ -70,7 +82,7 @@ private Q_SLOTS:
         const QStringList records = block("TARIH20082", {{"a", "1", "b", "2"}}) + block("TARIH20083") +
                                     block("TARIH20084", {{"c", "3", "d", "4"}});
         const QStringList saved =
-            LedgerFile::save(records, QStringLiteral("TARIH20083"), slotsWith(31, {"x", "5", "", ""}));
+            text(LedgerFile::save(bytes(records), QStringLiteral("TARIH20083"), slotsWith(31, {"x", "5", "", ""})));
         QCOMPARE(saved.size(), records.size());
         QCOMPARE(saved.mid(0, 125), records.mid(0, 125));
         QCOMPARE(saved.mid(250), records.mid(250));
@@ -81,13 +93,13 @@ private Q_SLOTS:
     void descriptionThatReadsLikeAMarkerStaysADescription()
     {
         const QStringList records = block("TARIH20083", {{"TARIH20084", "1", "TARIH20083", "2"}});
-        const LedgerFile::Month april = LedgerFile::read(records, QStringLiteral("TARIH20084"), comma);
+        const LedgerFile::Month april = LedgerFile::read(bytes(records), QStringLiteral("TARIH20084"), comma);
         QCOMPARE(april.recordedMonths, QStringList{"2008 .YEAR 3. MONTH"});
         QVERIFY(!april.slots);
-        const QStringList saved = LedgerFile::save(records, QStringLiteral("TARIH20084"), MonthSlots{});
+        const QStringList saved = text(LedgerFile::save(bytes(records), QStringLiteral("TARIH20084"), MonthSlots{}));
         QCOMPARE(saved.mid(0, 125), records); // a new block at the end, the old one untouched
         QCOMPARE(saved[125], QStringLiteral("TARIH20084"));
-        const LedgerFile::Month march = LedgerFile::read(saved, QStringLiteral("TARIH20083"), comma);
+        const LedgerFile::Month march = LedgerFile::read(bytes(saved), QStringLiteral("TARIH20083"), comma);
         QCOMPARE((*march.slots)[0].inDescription, QStringLiteral("TARIH20084"));
     }
 
@@ -95,7 +107,7 @@ private Q_SLOTS:
     {
         const QStringList records =
             block("TARIH20083", {{"a", "100", "b", "30,25"}, {"c", "0,50", "", ""}, {"d", ",", "e", "5,"}});
-        const LedgerFile::Month m = LedgerFile::read(records, QStringLiteral("TARIH20083"), comma);
+        const LedgerFile::Month m = LedgerFile::read(bytes(records), QStringLiteral("TARIH20083"), comma);
         QCOMPARE(m.incoming, 100.5);
         QCOMPARE(m.outgoing, 35.25);
         QCOMPARE(comma.numberText(m.incoming), QStringLiteral("100,5"));
@@ -106,25 +118,25 @@ private Q_SLOTS:
     {
         // The second block stops after day 1's incoming amount.
         const QStringList records = block("TARIH20083") + QStringList{"TARIH20084", "rent", "500"};
-        const LedgerFile::Month april = LedgerFile::read(records, QStringLiteral("TARIH20084"), comma);
+        const LedgerFile::Month april = LedgerFile::read(bytes(records), QStringLiteral("TARIH20084"), comma);
         QCOMPARE(april.recordedMonths.size(), 2);
         QCOMPARE((*april.slots)[0].inDescription, QStringLiteral("rent"));
         QCOMPARE((*april.slots)[0].inAmount, QStringLiteral("500"));
         QCOMPARE(april.incoming, 500.0);
 
         // Saving another month completes the cut block before the new one follows it.
-        const QStringList saved = LedgerFile::save(records, QStringLiteral("TARIH20085"), MonthSlots{});
+        const QStringList saved = text(LedgerFile::save(bytes(records), QStringLiteral("TARIH20085"), MonthSlots{}));
         QCOMPARE(saved.size(), 3 * 125);
         QCOMPARE(saved[250], QStringLiteral("TARIH20085"));
-        QCOMPARE(LedgerFile::read(saved, QStringLiteral("TARIH20085"), comma).recordedMonths.size(), 3);
+        QCOMPARE(LedgerFile::read(bytes(saved), QStringLiteral("TARIH20085"), comma).recordedMonths.size(), 3);
     }
 
     void removingAMonth()
     {
         const QStringList records = block("TARIH20082", {{"a", "1", "", ""}}) + block("TARIH20083");
-        QCOMPARE(LedgerFile::remove(records, QStringLiteral("TARIH20082")), block("TARIH20083"));
-        QCOMPARE(LedgerFile::remove(records, QStringLiteral("TARIH20089")), records);
-        QCOMPARE(LedgerFile::remove(block("TARIH20083"), QStringLiteral("TARIH20083")), QStringList());
+        QCOMPARE(text(LedgerFile::remove(bytes(records), QStringLiteral("TARIH20082"))), block("TARIH20083"));
+        QCOMPARE(text(LedgerFile::remove(bytes(records), QStringLiteral("TARIH20089"))), records);
+        QCOMPARE(text(LedgerFile::remove(bytes(block("TARIH20083")), QStringLiteral("TARIH20083"))), QStringList());
     }
 };
 
