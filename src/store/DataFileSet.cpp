@@ -213,7 +213,8 @@ bool DataFileSet::SIFRELE(QString* error) const
         const InStep now{stampOf(workingPath(f)), stampOf(atRestPath(f))};
         if (now.working.size >= 0 && now == m_inStep[indexOf(f)])
             continue; // neither copy was written since they last agreed
-        const LineFile::ReadResult working = LineFile::read(workingPath(f));
+        QByteArray plain;
+        const LineFile::ReadResult working = LineFile::readRaw(workingPath(f), &plain);
         if (working.status == LineFile::Status::NotFound)
             continue;
         if (!working.ok()) {
@@ -221,7 +222,10 @@ bool DataFileSet::SIFRELE(QString* error) const
             ok = false;
             continue;
         }
-        const QByteArray content = LineFile::joinLines(mapLines(working.lines, &Scrambler::scramble));
+        // Line ends map to themselves, so a file in the program's own CR LF form scrambles in one pass.
+        const QByteArray content = LineFile::isCrLfText(plain)
+                                       ? Scrambler::scramble(plain)
+                                       : LineFile::joinLines(mapLines(LineFile::splitLines(plain), &Scrambler::scramble));
         QFile current(atRestPath(f));
         if (current.open(QIODevice::ReadOnly) && current.readAll() == content) {
             unchanged.push_back(f);

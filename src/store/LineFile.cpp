@@ -38,6 +38,7 @@ bool writeAll(int fd, const QByteArray& data)
 QList<QByteArray> LineFile::splitLines(QByteArrayView content)
 {
     QList<QByteArray> lines;
+    lines.reserve(content.count('\n') + 1);
     qsizetype start = 0;
     const qsizetype n = content.size();
     qsizetype i = 0;
@@ -70,6 +71,40 @@ QByteArray LineFile::joinLines(const QList<QByteArray>& lines)
         out.append("\r\n", 2);
     }
     return out;
+}
+
+LineFile::ReadResult LineFile::readRaw(const QString& path, QByteArray* content)
+{
+    ReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = QFileInfo::exists(path) ? Status::Unreadable : Status::NotFound;
+        result.error = file.errorString();
+        return result;
+    }
+    *content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.status = Status::Unreadable;
+        result.error = file.errorString();
+        return result;
+    }
+    result.status = Status::Ok;
+    return result;
+}
+
+bool LineFile::isCrLfText(QByteArrayView content)
+{
+    const qsizetype n = content.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (content[i] == '\r') {
+            if (i + 1 >= n || content[i + 1] != '\n')
+                return false;
+            ++i;
+        } else if (content[i] == '\n') {
+            return false;
+        }
+    }
+    return n == 0 || content.endsWith("\r\n");
 }
 
 LineFile::ReadResult LineFile::read(const QString& path)

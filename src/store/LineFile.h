@@ -29,6 +29,10 @@ public:
     static QByteArray joinLines(const QList<QByteArray>& lines);
 
     static ReadResult read(const QString& path);
+    // The whole file as it is on disk.
+    static ReadResult readRaw(const QString& path, QByteArray* content);
+    // True when every line of the content ends in CR LF, the last one included: the form this program writes.
+    static bool isCrLfText(QByteArrayView content);
 
     // Replaces the file at 'path' safely: the content goes to a temporary file in the same folder, is
     // flushed to disk and renamed over the target, so a crash leaves the old or the new file, never a part.
