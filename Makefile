@@ -1,10 +1,13 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS := ledger installments statements cards settings amount
 JOBS ?= $(shell nproc)
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: deps configure build build-sanitized run test test-plain test-sanitized benchmark clean
+.PHONY: deps configure build build-sanitized build-fuzz run test test-plain test-sanitized fuzz benchmark clean
 
 deps:
 	./scripts/install-deps.sh
@@ -32,10 +35,23 @@ test-sanitized: build-sanitized
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
 		ctest --output-on-failure -j $(JOBS)
 
-test: test-plain test-sanitized
+# The fuzz targets, built with clang's libFuzzer; each runs FUZZ_SECONDS from its own corpus folder.
+build-fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKESENOT_FUZZ=ON -DKESENOT_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: build-fuzz
+	set -e; for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+		$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+			-print_final_stats=1 $(FUZZ_BUILD)/corpus/$$t 2>&1 | tail -n 3; \
+	done
+
+test: test-plain test-sanitized fuzz
 
 benchmark: build
 	$(BUILD)/benchmarks/kesenot_benchmark
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

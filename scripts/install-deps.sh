@@ -11,6 +11,7 @@ packages=(
     poppler-utils
     python3 python3-pyftpdlib
     libbenchmark-dev
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()
