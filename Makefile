@@ -42,13 +42,18 @@ build-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 
 fuzz: build-fuzz
-	set -e; for t in $(FUZZ_TARGETS); do \
+	@for t in $(FUZZ_TARGETS); do \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-		$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
-			-print_final_stats=1 $(FUZZ_BUILD)/corpus/$$t 2>&1 | tail -n 3; \
-	done
+		echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+		if ! $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+			$(FUZZ_BUILD)/corpus/$$t > $(FUZZ_BUILD)/fuzz_$$t.log 2>&1; then \
+			tail -n 60 $(FUZZ_BUILD)/fuzz_$$t.log; echo "fuzz: 0 passed, 1 failed"; exit 1; \
+		fi; \
+		tail -n 1 $(FUZZ_BUILD)/fuzz_$$t.log; \
+	done; echo "fuzz: $(words $(FUZZ_TARGETS)) passed, 0 failed"
 
-test: test-plain test-sanitized fuzz
+# The plain suite runs last, so its summary closes the output.
+test: fuzz test-sanitized test-plain
 
 benchmark: build
 	$(BUILD)/benchmarks/kesenot_benchmark
