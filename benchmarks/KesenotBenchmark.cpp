@@ -25,10 +25,12 @@
 
 namespace {
 
-constexpr int kMonths = 600;
-constexpr int kPurchases = 2000;
-constexpr int kStatementLines = 2500;
-constexpr int kCards = 200;
+// KESENOT_BENCH_SCALE=2 doubles every file, to see the cost grow with the data.
+const int kScale = qMax(1, qEnvironmentVariableIntValue("KESENOT_BENCH_SCALE"));
+const int kMonths = 600 * kScale;
+const int kPurchases = 2000 * kScale;
+const int kStatementLines = 2500 * kScale;
+const int kCards = 200 * kScale;
 
 class SilentPrompter : public Prompter
 {
@@ -60,7 +62,7 @@ void writeDataSet(const Places& places)
 {
     QList<QByteArray> data{"kuzgun"};
     for (int m = 0; m < kMonths; ++m) {
-        const int year = 1975 + m / 12;
+        const int year = 1000 + m / 12;
         const int month = m % 12 + 1;
         data.append("TARIH" + QByteArray::number(year) + QByteArray::number(month));
         for (int d = 0; d < 31; ++d)
