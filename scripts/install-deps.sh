@@ -12,6 +12,7 @@ packages=(
     python3 python3-pyftpdlib
     libbenchmark-dev
     clang-14 libclang-rt-14-dev
+    libqt6svg6 desktop-file-utils appstream xvfb xauth xdotool x11-utils
 )
 
 missing=()

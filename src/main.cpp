@@ -7,11 +7,22 @@
 
 int main(int argc, char* argv[])
 {
+    // Answered on the terminal, without a display.
+    Program::CommandLine commandLine;
+    {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("kesenot"));
+        commandLine = Program::parseCommandLine(QCoreApplication::arguments());
+    }
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kesenot"));
     QApplication::setApplicationVersion(QStringLiteral("1.7"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.kesenot.KESENOT"));
     AppStyle::apply();
     MessageBoxPrompter prompter;
     SystemClock clock;
-    return Program::run(QApplication::arguments(), prompter, clock);
+    return Program::run(commandLine.dataFolder, prompter, clock);
 }

@@ -4,8 +4,23 @@
 #include <QPainter>
 #include <QPainterPath>
 
+// The SVG is compiled into the windows library; a static library needs its resources brought in by hand.
+static const QIcon& svgIcon()
+{
+    static const QIcon icon = [] {
+        Q_INIT_RESOURCE(kesenot);
+        return QIcon(QStringLiteral(":/icons/kesenot.svg"));
+    }();
+    return icon;
+}
+
 QPixmap Logo::pixmap(int size)
 {
+    const QIcon& svg = svgIcon();
+    const QPixmap fromSvg = svg.pixmap(size, size);
+    if (!fromSvg.isNull())
+        return fromSvg;
+
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -40,6 +55,10 @@ QPixmap Logo::pixmap(int size)
 
 QIcon Logo::icon()
 {
+    // The program's SVG icon, the one the desktop entry shows; drawn here where no SVG support is installed.
+    const QIcon& svg = svgIcon();
+    if (!svg.availableSizes().isEmpty() || !svg.pixmap(32).isNull())
+        return svg;
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128})
         icon.addPixmap(pixmap(size));

@@ -30,26 +30,51 @@ int refuse(Prompter& prompter, const QString& text)
 
 } // namespace
 
-int Program::run(const QStringList& arguments, Prompter& prompter, Clock& clock)
+Program::CommandLine Program::parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("KESENOT, a personal accounting program."));
+    parser.setApplicationDescription(
+        QStringLiteral("KESENOT, a personal accounting program: a monthly cash-flow ledger, installment purchases, "
+                       "card statements and card details, kept in five scrambled files behind a password."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Keep the data files in <folder> instead of the default."),
                                      QStringLiteral("folder"));
+    parser.addOption(help);
+    parser.addOption(version);
     parser.addOption(dataDir);
+
+    CommandLine result;
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "kesenot: %s\n", parser.errorText().toLocal8Bit().constData());
-        return 2;
+        std::fprintf(stderr, "kesenot: %s\nTry 'kesenot --help'.\n", parser.errorText().toLocal8Bit().constData());
+        result.exitCode = 2;
+        return result;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        result.exitCode = 0;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        std::puts("1.7");
+        result.exitCode = 0;
+        return result;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "kesenot: unexpected argument '%s'\n",
+        std::fprintf(stderr, "kesenot: unexpected argument '%s'\nTry 'kesenot --help'.\n",
                      parser.positionalArguments().first().toLocal8Bit().constData());
-        return 2;
+        result.exitCode = 2;
+        return result;
     }
+    result.dataFolder = parser.value(dataDir);
+    return result;
+}
 
-    const Places places(parser.isSet(dataDir) ? parser.value(dataDir) : Places::defaultDataFolder(),
-                        Places::defaultWorkFolder());
+int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
+{
+    const Places places(dataFolder.isEmpty() ? Places::defaultDataFolder() : dataFolder, Places::defaultWorkFolder());
     if (const auto problem = places.prepareWorkFolder())
         return refuse(prompter, *problem);
 

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class Clock;
 class Prompter;
 
@@ -10,5 +12,14 @@ class Prompter;
 class Program
 {
 public:
-    static int run(const QStringList& arguments, Prompter& prompter, Clock& clock);
+    // --help, --version and a wrong command line are answered before any window can start: the exit code,
+    // or nothing when the program is to run (with the data folder asked for, if any).
+    struct CommandLine
+    {
+        std::optional<int> exitCode;
+        QString dataFolder;
+    };
+    static CommandLine parseCommandLine(const QStringList& arguments);
+
+    static int run(const QString& dataFolder, Prompter& prompter, Clock& clock);
 };

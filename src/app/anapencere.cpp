@@ -81,6 +81,7 @@ anapencere::anapencere(Context& context, QWidget* parent) : QMainWindow(parent),
     m_dosya->setObjectName(QStringLiteral("dosya"));
     m_cikis = m_dosya->addAction(QStringLiteral("Exit"));
     m_cikis->setObjectName(QStringLiteral("cikis"));
+    m_cikis->setShortcut(QKeySequence::Quit);
     connect(m_cikis, &QAction::triggered, this, &anapencere::shutdown);
 
     m_sifredegistir = menuBar()->addAction(QStringLiteral("Change Data Files Password"));
