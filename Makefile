@@ -5,9 +5,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 FUZZ_TARGETS := ledger installments statements cards settings amount
 JOBS ?= $(shell nproc)
+PREFIX ?= $(HOME)/.local
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: deps configure build build-sanitized build-fuzz run test test-plain test-sanitized fuzz benchmark clean
+.PHONY: deps configure build build-sanitized build-fuzz install run test test-plain test-sanitized fuzz benchmark clean
 
 deps:
 	./scripts/install-deps.sh
@@ -24,8 +25,12 @@ build-sanitized: deps
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/src/kesenot $(ARGS)
+# Installed where the desktop's application menu finds it, then started.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+run: install
+	$(PREFIX)/bin/kesenot $(ARGS)
 
 test-plain: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
