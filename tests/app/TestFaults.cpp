@@ -6,6 +6,7 @@
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
 #include "platform/ColumnList.h"
+#include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
 #include "support/StartupHarness.h"
 
@@ -18,17 +19,6 @@
 using Lines = QList<QByteArray>;
 
 namespace {
-
-Lines monthBlock(const QByteArray& marker, const Lines& firstDay = {})
-{
-    Lines lines{marker};
-    for (int d = 0; d < 31; ++d) {
-        Lines slot = d == 0 ? firstDay : Lines{};
-        slot.resize(4);
-        lines += slot;
-    }
-    return lines;
-}
 
 struct Run
 {
@@ -71,7 +61,7 @@ private Q_SLOTS:
 
     void workingCopyRemovedFromOutside()
     {
-        Run r(monthBlock("TARIH20082", {"kept", "5", "", ""}));
+        Run r(ledgerBlock("TARIH20082", {{"kept", "5", "", ""}}));
         r.enter(1, QStringLiteral("first"), QStringLiteral("1"));
         QFile::remove(r.h.set().workingPath(DataFile::DATA));
         r.enter(2, QStringLiteral("second"), QStringLiteral("2"));
@@ -102,7 +92,7 @@ private Q_SLOTS:
     {
         Lines ledger;
         for (int m = 1; m <= 12; ++m)
-            ledger += monthBlock("TARIH2007" + QByteArray::number(m), {"some text to fill the file", "100", "", ""});
+            ledger += ledgerBlock("TARIH2007" + QByteArray::number(m), {{"some text to fill the file", "100", "", ""}});
         Run r(ledger);
         const QByteArray working = TempFolders::readAll(r.h.set().workingPath(DataFile::DATA));
         const Lines atRest = r.atRest(DataFile::DATA);

@@ -1,6 +1,7 @@
 #include "app/AppStyle.h"
 #include "ledger/LedgerTab.h"
 #include "platform/ColumnList.h"
+#include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
@@ -80,17 +81,6 @@ struct Ledger
                            rowCenter(list(descriptionList), row));
     }
 };
-
-Lines block(const QByteArray& marker, const QList<Lines>& days = {})
-{
-    Lines lines{marker};
-    for (int d = 0; d < 31; ++d) {
-        Lines slot = days.value(d);
-        slot.resize(4);
-        lines += slot;
-    }
-    return lines;
-}
 
 const QString kIn = QStringLiteral("GİRENAÇIKLAMA");
 const QString kOut = QStringLiteral("ÇIKANAÇIKLAMA");
@@ -211,7 +201,7 @@ private Q_SLOTS:
 
     void entryWindowShowsTheSelectedDay()
     {
-        Ledger l({block("TARIH20083", {{}, {}, {"gift", "7,50", "", ""}})});
+        Ledger l({ledgerBlock("TARIH20083", {{}, {}, {"gift", "7,50", "", ""}})});
         l.clickRow(QStringLiteral("GİRENTOTAL"), 2);
         QString shownDescription, shownAmount;
         onNextModal([&](QWidget* window) {
@@ -227,7 +217,7 @@ private Q_SLOTS:
 
     void cancelOnANewMonthCreatesItsBlock()
     {
-        Ledger l({block("TARIH20082")});
+        Ledger l({ledgerBlock("TARIH20082")});
         l.showMonth(2009, 2);
         onNextModal([](QWidget* window) {
             QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("İPTAL")), Qt::LeftButton);
@@ -244,36 +234,36 @@ private Q_SLOTS:
     void slotsPastTheMonthsEndAreKept()
     {
         // February with something stored in slot 30, written there by another program or an old run.
-        Ledger l({block("TARIH20092", {{"a", "1", "", ""},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {"kept", "9", "", ""}})});
+        Ledger l({ledgerBlock("TARIH20092", {{"a", "1", "", ""},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {"kept", "9", "", ""}})});
         l.showMonth(2009, 2);
         QCOMPARE(l.text(QStringLiteral("GİRENTOPLAM")), QStringLiteral("10"));
         l.enter(kIn, 0, QStringLiteral("b"), QStringLiteral("2"));
@@ -294,7 +284,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, answer);
         QFETCH(bool, byMenu);
-        Ledger l({block("TARIH20083", {{"a", "1", "b", "2"}, {"c", "3", "d", "4"}})});
+        Ledger l({ledgerBlock("TARIH20083", {{"a", "1", "b", "2"}, {"c", "3", "d", "4"}})});
         l.h.prompter.answers = {answer};
         if (byMenu) {
             l.clickRow(kOut, 1);
@@ -334,7 +324,7 @@ private Q_SLOTS:
 
     void clickingAColumnSelectsTheSideRow()
     {
-        Ledger l({block("TARIH20083", {{}, {}, {}, {}, {"fuel", "45,10", "tax", "12"}})});
+        Ledger l({ledgerBlock("TARIH20083", {{}, {}, {}, {}, {"fuel", "45,10", "tax", "12"}})});
         l.clickRow(QStringLiteral("ÇIKANADI"), 9);
         l.clickRow(QStringLiteral("GİRENTOTAL"), 4);
         for (const char* name : {"GİRENNO", "GİRENADI", "GİRENAÇIKLAMA", "GİRENTOTAL"})
@@ -348,37 +338,37 @@ private Q_SLOTS:
 
     void calendarClickSelectsTheDayOnBothSides()
     {
-        Ledger l({block("TARIH20083", {{},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {},
-                                       {"last", "1", "out", "2"}})});
+        Ledger l({ledgerBlock("TARIH20083", {{},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             {"last", "1", "out", "2"}})});
         auto* calendar = l.calendar();
         // The view's cells: find the one showing the 31st and click it.
         auto* view = calendar->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
@@ -401,9 +391,9 @@ private Q_SLOTS:
 
     void recordedMonthsSortAsTextAndOpenTheirMonth()
     {
-        Ledger l({block("TARIH20082"), block("TARIH200810", {{"oct", "5", "", ""}}), block("TARIH200811"),
-                  block("TARIH200712", {{"december", "1,5", "", ""}}), block("TARIH20085"), block("TARIH20086"),
-                  block("TARIH20087")});
+        Ledger l({ledgerBlock("TARIH20082"), ledgerBlock("TARIH200810", {{"oct", "5", "", ""}}),
+                  ledgerBlock("TARIH200811"), ledgerBlock("TARIH200712", {{"december", "1,5", "", ""}}),
+                  ledgerBlock("TARIH20085"), ledgerBlock("TARIH20086"), ledgerBlock("TARIH20087")});
         QCOMPARE(
             l.column(QStringLiteral("KAYITLIAYLAR")),
             (QStringList{"2007 .YEAR 12. MONTH", "2008 .YEAR 10. MONTH", "2008 .YEAR 11. MONTH", "2008 .YEAR 2. MONTH",
@@ -420,7 +410,7 @@ private Q_SLOTS:
 
     void recordedMonthKeepsTheDayWhereItCan()
     {
-        Ledger l({block("TARIH20082")});
+        Ledger l({ledgerBlock("TARIH20082")});
         l.showMonth(2008, 3, 31);
         auto* months = l.get<QListWidget>(QStringLiteral("KAYITLIAYLAR"));
         QTest::mouseClick(months->viewport(), Qt::LeftButton, {}, months->visualItemRect(months->item(0)).center());
@@ -440,7 +430,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, marker);
         QFETCH(bool, answer);
-        Ledger l({block("TARIH20082", {{"a", "1", "", ""}}), block(marker, {{"b", "2", "c", "3"}})});
+        Ledger l({ledgerBlock("TARIH20082", {{"a", "1", "", ""}}), ledgerBlock(marker, {{"b", "2", "c", "3"}})});
         const Lines before = l.dataAtRest();
         l.h.prompter.answers = {answer};
         QTest::mouseClick(l.get<QPushButton>(QStringLiteral("AYSİL")), Qt::LeftButton);
@@ -474,7 +464,7 @@ private Q_SLOTS:
 
     void failedSaveSaysSoAndChangesNothing()
     {
-        Ledger l({block("TARIH20083", {{"a", "1", "", ""}})});
+        Ledger l({ledgerBlock("TARIH20083", {{"a", "1", "", ""}})});
         const Lines before = l.dataAtRest();
         const QByteArray working = TempFolders::readAll(l.h.set().workingPath(DataFile::DATA));
         // A folder where the temporary file must go: it cannot be written.

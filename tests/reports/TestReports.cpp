@@ -6,6 +6,7 @@
 #include "reports/GRAFIK.h"
 #include "reports/YAZDIR.h"
 #include "statements/StatementTab.h"
+#include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
@@ -22,17 +23,6 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-Lines monthBlock(const QByteArray& marker, const QList<Lines>& days)
-{
-    Lines lines{marker};
-    for (int d = 0; d < 31; ++d) {
-        Lines slot = days.value(d);
-        slot.resize(4);
-        lines += slot;
-    }
-    return lines;
-}
-
 // A logged-in run on 10 March 2008 with something in every tab.
 struct Reports
 {
@@ -47,8 +37,8 @@ struct Reports
         QList<Lines> set = files;
         if (set.isEmpty()) {
             set = {
-                monthBlock("TARIH20083", {{"salary", "1000", "rent", "400"}, {}, {"gift", "10,75", "fuel", "20,50"}}) +
-                    monthBlock("TARIH20085", {{"bonus", "200", "", ""}}),
+                ledgerBlock("TARIH20083", {{"salary", "1000", "rent", "400"}, {}, {"gift", "10,75", "fuel", "20,50"}}) +
+                    ledgerBlock("TARIH20085", {{"bonus", "200", "", ""}}),
                 {"tv", "20.01.2008 ", "1200", "12", "sofa", "15.02.2008 ", "1000", "3"},
                 {"shoes", "45,10", "rent", "500"},
                 {"phone", "30"},
@@ -320,8 +310,8 @@ private Q_SLOTS:
                                                  : RegionalRules('.', false, QStringLiteral("M/d/yyyy"));
         const QByteArray a = commaMachine ? "10,75" : "10.75";
         const QByteArray b = commaMachine ? "20,50" : "20.50";
-        Reports r(rules, {monthBlock("TARIH20083", {{"x", a, "y", "5"}, {"z", b, "", ""}}) +
-                              monthBlock("TARIH20073", {{"old", "99", "", ""}}),
+        Reports r(rules, {ledgerBlock("TARIH20083", {{"x", a, "y", "5"}, {"z", b, "", ""}}) +
+                              ledgerBlock("TARIH20073", {{"old", "99", "", ""}}),
                           {},
                           {},
                           {},
