@@ -210,6 +210,8 @@ void StatementTab::move(Side from)
         return target;
     });
     if (added) {
+        // The other side reaches the data folder before this side loses the line there too.
+        m_main.SIFRELE();
         const bool removed = rewrite(from, [&](QList<StatementLine> own) {
             if (row < own.size())
                 own.removeAt(row);
