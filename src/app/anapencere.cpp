@@ -273,6 +273,30 @@ std::optional<QList<QByteArray>> anapencere::recordBytes(DataFile file)
     return working.lines;
 }
 
+std::optional<QByteArray> anapencere::content(DataFile file)
+{
+    ensureWorkingCopy(file);
+    QByteArray bytes;
+    if (!LineFile::readRaw(m_context.set.workingPath(file), &bytes).ok())
+        return std::nullopt;
+    return bytes;
+}
+
+bool anapencere::rewriteContent(DataFile file, const std::function<QByteArray(const QByteArray&)>& change)
+{
+    if (m_context.hasEnded())
+        return false;
+    ensureWorkingCopy(file);
+    QString error;
+    const bool ok = m_context.set.rewriteWorkingCopyContent(file, change, &error);
+    if (!ok && !m_context.hasEnded()) {
+        m_context.prompter.message(this, QStringLiteral("This change could not be saved; the data are shown as they "
+                                                        "were saved last.\n\n") +
+                                             error);
+    }
+    return ok;
+}
+
 std::optional<QStringList> anapencere::records(DataFile file)
 {
     const auto bytes = recordBytes(file);

@@ -80,6 +80,9 @@ public:
     bool rewriteRecords(DataFile file, const std::function<QStringList(const QStringList&)>& change);
     // The same on the file's own bytes, for files too large to turn into text whole at every change.
     std::optional<QList<QByteArray>> recordBytes(DataFile file);
+    // A working copy's whole content, and a rewrite of it, for the ledger.
+    std::optional<QByteArray> content(DataFile file);
+    bool rewriteContent(DataFile file, const std::function<QByteArray(const QByteArray&)>& change);
     bool rewriteRecordBytes(DataFile file, const std::function<QList<QByteArray>(const QList<QByteArray>&)>& change);
 
     // Exit, the close box and the end of the window alike: delete the working copies and end.

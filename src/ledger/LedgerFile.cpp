@@ -1,6 +1,7 @@
 #include "LedgerFile.h"
 
 #include "platform/CodePage.h"
+#include "store/LineFile.h"
 
 namespace {
 
@@ -21,6 +22,38 @@ void appendBlock(QList<QByteArray>& out, const QByteArray& marker, const MonthSl
         out << CodePage::encode(s.inDescription) << CodePage::encode(s.inAmount) << CodePage::encode(s.outDescription)
             << CodePage::encode(s.outAmount);
     }
+}
+
+// Walks the lines of content in the program's own CR LF form without copying them.
+class LineCursor
+{
+public:
+    explicit LineCursor(const QByteArray& content) : m_content(content) {}
+    qsizetype position() const { return m_pos; }
+    bool atEnd() const { return m_pos >= m_content.size(); }
+    QByteArrayView next()
+    {
+        const qsizetype end = m_content.indexOf("\r\n", m_pos);
+        const qsizetype stop = end < 0 ? m_content.size() : end;
+        const QByteArrayView line(m_content.constData() + m_pos, stop - m_pos);
+        m_pos = end < 0 ? m_content.size() : end + 2;
+        return line;
+    }
+
+private:
+    const QByteArray& m_content;
+    qsizetype m_pos = 0;
+};
+
+// The content as lines in CR LF form, when it is not already: the quick way then falls back to lines.
+bool quickForm(const QByteArray& content)
+{
+    return !content.isEmpty() && LineFile::isCrLfText(content);
+}
+
+QList<QByteArray> recordsOf(const QByteArray& content)
+{
+    return LineFile::splitLines(content).mid(1);
 }
 
 } // namespace
@@ -113,4 +146,72 @@ QList<QByteArray> LedgerFile::remove(const QList<QByteArray>& records, const QSt
             appendWholeBlock(out, records, start);
     }
     return out;
+}
+
+LedgerFile::Month LedgerFile::readContent(const QByteArray& content, const QString& marker, const RegionalRules& rules)
+{
+    if (!quickForm(content))
+        return read(recordsOf(content), marker, rules);
+    const QByteArray wanted = CodePage::encode(marker);
+    Month result;
+    QList<QByteArray> block;
+    LineCursor cursor(content);
+    cursor.next(); // the password line
+    while (!cursor.atEnd()) {
+        const QByteArrayView blockMarker = cursor.next();
+        result.recordedMonths.append(recordedMonthEntry(CodePage::decode(blockMarker)));
+        const bool mine = block.isEmpty() && blockMarker == wanted;
+        if (mine)
+            block.append(blockMarker.toByteArray());
+        for (int i = 1; i < kBlockLines && !cursor.atEnd(); ++i) {
+            const QByteArrayView line = cursor.next();
+            if (mine)
+                block.append(line.toByteArray());
+        }
+    }
+    if (block.isEmpty())
+        return result;
+    // The month itself is read the ordinary way; the other blocks were only counted.
+    Month month = read(block, marker, rules);
+    month.recordedMonths = result.recordedMonths;
+    return month;
+}
+
+QByteArray LedgerFile::saveContent(const QByteArray& content, const QString& marker, const MonthSlots& slots)
+{
+    const auto byLines = [&] {
+        QList<QByteArray> lines = LineFile::splitLines(content);
+        const QByteArray first = lines.value(0);
+        QList<QByteArray> out = save(lines.mid(1), marker, slots);
+        out.prepend(first);
+        return LineFile::joinLines(out);
+    };
+    if (!quickForm(content))
+        return byLines();
+    const QByteArray wanted = CodePage::encode(marker);
+    LineCursor cursor(content);
+    cursor.next();
+    qsizetype from = -1;
+    qsizetype to = -1;
+    while (!cursor.atEnd()) {
+        const qsizetype start = cursor.position();
+        const bool mine = cursor.next() == wanted && from < 0;
+        int lines = 1;
+        for (; lines < kBlockLines && !cursor.atEnd(); ++lines)
+            cursor.next();
+        if (lines < kBlockLines)
+            return byLines(); // a block cut short is completed the ordinary way
+        if (mine) {
+            from = start;
+            to = cursor.position();
+        }
+    }
+    if (from >= 0) {
+        QList<QByteArray> block;
+        appendBlock(block, wanted, slots);
+        return content.left(from) + LineFile::joinLines(block) + content.mid(to);
+    }
+    QList<QByteArray> block;
+    appendBlock(block, wanted, slots);
+    return content + LineFile::joinLines(block);
 }

@@ -57,6 +57,11 @@ public:
     // The records with the month's block written in its place, or appended when it is new. A block cut
     // short by the end of the file is completed with empty lines, so the blocks after it stay in step.
     static QList<QByteArray> save(const QList<QByteArray>& records, const QString& marker, const MonthSlots& slots);
+    // The same read and save on a working copy's whole content, password line included, without taking it
+    // apart: the quick way for a ledger of many years. They give what read() and save() give.
+    static Month readContent(const QByteArray& content, const QString& marker, const RegionalRules& rules);
+    static QByteArray saveContent(const QByteArray& content, const QString& marker, const MonthSlots& slots);
+
     // The records without the month's block.
     static QList<QByteArray> remove(const QList<QByteArray>& records, const QString& marker);
 };

@@ -271,8 +271,8 @@ void LedgerTab::OKU()
     m_main.SIFRELE();
 
     LedgerFile::Month month;
-    if (const auto records = m_main.recordBytes(DataFile::DATA))
-        month = LedgerFile::read(*records, selectedMarker(), m_context.rules);
+    if (const auto content = m_main.content(DataFile::DATA))
+        month = LedgerFile::readContent(*content, selectedMarker(), m_context.rules);
 
     m_refilling = true;
     m_KAYITLIAYLAR->clear();
@@ -311,8 +311,8 @@ bool LedgerTab::KAYDET()
                     m_lists[kOut][kDescription]->rowText(d), m_lists[kOut][kAmount]->rowText(d)};
     }
     const QString marker = selectedMarker();
-    return m_main.rewriteRecordBytes(
-        DataFile::DATA, [&](const QList<QByteArray>& records) { return LedgerFile::save(records, marker, slots); });
+    return m_main.rewriteContent(
+        DataFile::DATA, [&](const QByteArray& content) { return LedgerFile::saveContent(content, marker, slots); });
 }
 
 void LedgerTab::AYSILClick()

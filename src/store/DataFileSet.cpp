@@ -223,9 +223,10 @@ bool DataFileSet::SIFRELE(QString* error) const
             continue;
         }
         // Line ends map to themselves, so a file in the program's own CR LF form scrambles in one pass.
-        const QByteArray content = LineFile::isCrLfText(plain)
-                                       ? Scrambler::scramble(plain)
-                                       : LineFile::joinLines(mapLines(LineFile::splitLines(plain), &Scrambler::scramble));
+        const QByteArray content =
+            LineFile::isCrLfText(plain)
+                ? Scrambler::scramble(plain)
+                : LineFile::joinLines(mapLines(LineFile::splitLines(plain), &Scrambler::scramble));
         QFile current(atRestPath(f));
         if (current.open(QIODevice::ReadOnly) && current.readAll() == content) {
             unchanged.push_back(f);
@@ -299,6 +300,28 @@ bool DataFileSet::rewriteWorkingCopy(DataFile file,
     lines.prepend(firstLine);
     QString why;
     if (!LineFile::write(workingPath(file), lines, &why, transferPath())) {
+        appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), why));
+        return false;
+    }
+    return true;
+}
+
+bool DataFileSet::rewriteWorkingCopyContent(DataFile file, const std::function<QByteArray(const QByteArray&)>& change,
+                                            QString* error) const
+{
+    if (m_sealed)
+        return false;
+    QByteArray content;
+    const LineFile::ReadResult working = LineFile::readRaw(workingPath(file), &content);
+    if (working.status == LineFile::Status::Unreadable) {
+        appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), working.error));
+        return false;
+    }
+    if (!working.ok() || content.isEmpty())
+        content = m_passwordLine + "\r\n";
+    QString why;
+    if (!LineFile::writeTemporaryContent(transferPath(), change(content), &why) ||
+        !LineFile::replaceWith(transferPath(), workingPath(file), &why)) {
         appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), why));
         return false;
     }

@@ -78,6 +78,10 @@ public:
     bool rewriteWorkingCopy(DataFile file,
                             const std::function<QList<QByteArray>(const QList<QByteArray>& records)>& change,
                             QString* error) const;
+    // The same rewrite on the working copy's whole content (password line included), for a large file that
+    // would be slow to take apart line by line at every change.
+    bool rewriteWorkingCopyContent(DataFile file, const std::function<QByteArray(const QByteArray& content)>& change,
+                                   QString* error) const;
     bool appendRecord(DataFile file, const QList<QByteArray>& recordLines, QString* error) const;
 
     // After the working copies were deleted at the end of the program, nothing may write them again: a

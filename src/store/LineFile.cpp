@@ -64,11 +64,13 @@ QByteArray LineFile::joinLines(const QList<QByteArray>& lines)
     qsizetype size = 0;
     for (const auto& l : lines)
         size += l.size() + 2;
-    QByteArray out;
-    out.reserve(size);
+    QByteArray out(size, Qt::Uninitialized);
+    char* at = out.data();
     for (const auto& l : lines) {
-        out.append(l);
-        out.append("\r\n", 2);
+        std::memcpy(at, l.constData(), size_t(l.size()));
+        at += l.size();
+        *at++ = '\r';
+        *at++ = '\n';
     }
     return out;
 }
@@ -157,6 +159,11 @@ bool LineFile::write(const QString& path, const QList<QByteArray>& lines, QStrin
 
 bool LineFile::writeTemporary(const QString& tempPath, const QList<QByteArray>& lines, QString* error)
 {
+    return writeTemporaryContent(tempPath, joinLines(lines), error);
+}
+
+bool LineFile::writeTemporaryContent(const QString& tempPath, const QByteArray& content, QString* error)
+{
     // An existing temporary file from an interrupted run is replaced.
     const QByteArray temp = QFile::encodeName(tempPath);
     ::unlink(temp.constData());
@@ -166,7 +173,6 @@ bool LineFile::writeTemporary(const QString& tempPath, const QList<QByteArray>& 
             *error = systemError();
         return false;
     }
-    const QByteArray content = joinLines(lines);
     const auto fail = [&](const QString& message) {
         if (error)
             *error = message;

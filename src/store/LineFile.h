@@ -44,6 +44,7 @@ public:
     // The two halves of a write through a named temporary file, for changes that must prepare several
     // files before any of them replaces its target.
     static bool writeTemporary(const QString& tempPath, const QList<QByteArray>& lines, QString* error);
+    static bool writeTemporaryContent(const QString& tempPath, const QByteArray& content, QString* error);
     static bool replaceWith(const QString& tempPath, const QString& path, QString* error);
 
     static bool exists(const QString& path);

@@ -1,5 +1,6 @@
 #include "ledger/LedgerFile.h"
 #include "platform/CodePage.h"
+#include "store/LineFile.h"
 
 #include <QTest>
 
@@ -129,6 +130,39 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), 3 * 125);
         QCOMPARE(saved[250], QStringLiteral("TARIH20085"));
         QCOMPARE(LedgerFile::read(bytes(saved), QStringLiteral("TARIH20085"), comma).recordedMonths.size(), 3);
+    }
+
+    void wholeContentGivesWhatLinesGive_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray two = LineFile::joinLines(bytes(QStringList{"pw"} + block("TARIH20082", {{"a", "1", "", ""}}) +
+                                                         block("TARIH20083", {{"TARIH20084", "2,50", "b", "3"}})));
+        QTest::newRow("password line only") << QByteArray("pw\r\n");
+        QTest::newRow("two months") << two;
+        QTest::newRow("cut short") << two.left(two.size() - 40);
+        QTest::newRow("lone line ends") << QByteArray(two).replace("\r\n", "\n");
+        QTest::newRow("no final line end") << two.left(two.size() - 2);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void wholeContentGivesWhatLinesGive()
+    {
+        QFETCH(QByteArray, content);
+        const QList<QByteArray> lines = LineFile::splitLines(content);
+        const QList<QByteArray> records = lines.mid(1);
+        for (const char* marker : {"TARIH20082", "TARIH20083", "TARIH20084"}) {
+            const QString m = QString::fromLatin1(marker);
+            const LedgerFile::Month quick = LedgerFile::readContent(content, m, comma);
+            const LedgerFile::Month plain = LedgerFile::read(records, m, comma);
+            QCOMPARE(quick.recordedMonths, plain.recordedMonths);
+            QCOMPARE(quick.slots.has_value(), plain.slots.has_value());
+            if (quick.slots)
+                QVERIFY(*quick.slots == *plain.slots);
+            QCOMPARE(quick.incoming, plain.incoming);
+            const MonthSlots slots = slotsWith(2, {"new", "9", "", ""});
+            QList<QByteArray> saved = LedgerFile::save(records, m, slots);
+            saved.prepend(lines.value(0));
+            QCOMPARE(LedgerFile::saveContent(content, m, slots), LineFile::joinLines(saved));
+        }
     }
 
     void removingAMonth()
