@@ -72,7 +72,11 @@ QString RegionalRules::numberText(double value) const
 {
     if (value == 0.0 || std::isnan(value))
         return QStringLiteral("0");
-    QString text = QString::number(value, 'g', 15);
+    // The shortest text of 15 significant digits, as printf's %.15g gives it; std::to_chars does that
+    // without the slow big-number path, which matters when a table of thousands of rows is computed.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
     if (m_decimalSeparator != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), m_decimalSeparator);
     return text;
@@ -111,7 +115,31 @@ std::optional<double> RegionalRules::readNumber(const QString& text) const
 
 QString RegionalRules::dateText(const QDate& date) const
 {
-    return QLocale::c().toString(date, m_shortDateFormat);
+    // The numeric patterns are written here directly; anything else goes through QLocale.
+    QString out;
+    out.reserve(m_shortDateFormat.size() + 2);
+    const QString& f = m_shortDateFormat;
+    for (qsizetype p = 0; p < f.size();) {
+        const QChar c = f[p];
+        qsizetype run = 1;
+        while (p + run < f.size() && f[p + run] == c)
+            ++run;
+        if (c == QLatin1Char('d') && run <= 2) {
+            out +=
+                run == 2 ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) : QString::number(date.day());
+        } else if (c == QLatin1Char('M') && run <= 2) {
+            out += run == 2 ? QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'))
+                            : QString::number(date.month());
+        } else if (c == QLatin1Char('y') && run == 4) {
+            out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+        } else if (c.isLetter() || c == QLatin1Char('\'')) {
+            return QLocale::c().toString(date, m_shortDateFormat);
+        } else {
+            out += QString(run, c);
+        }
+        p += run;
+    }
+    return out;
 }
 
 std::optional<QDate> RegionalRules::readDate(const QString& text) const

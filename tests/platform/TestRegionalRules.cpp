@@ -64,6 +64,23 @@ private Q_SLOTS:
         QCOMPARE(RegionalRules('.', false, "M/d/yyyy").numberText(value), point);
     }
 
+    void numberTextIsTheGeneralFormOf15Digits()
+    {
+        const RegionalRules point('.', false, QStringLiteral("M/d/yyyy"));
+        for (double v : {1.0 / 3.0, 2.0 / 3.0, 1e15, 1e16, 123456789012345678.0, 1e-5, 1.5e-7, 0.0001,
+                         999999999999999.0, -12.5, 333.333333333333 * 3, 1e300, -1e-300, 0.1 + 0.2, 1234567.125})
+            QCOMPARE(point.numberText(v), QString::number(v, 'g', 15));
+    }
+
+    void dateTextMatchesThePattern()
+    {
+        for (const char* pattern : {"d.M.yyyy", "dd.MM.yyyy", "M/d/yyyy", "dd/MM/yyyy", "yyyy-MM-dd", "d MMM yyyy"}) {
+            const RegionalRules rules('.', true, QString::fromLatin1(pattern));
+            for (const QDate& date : {QDate(2008, 3, 5), QDate(1753, 12, 31), QDate(9999, 1, 1)})
+                QCOMPARE(rules.dateText(date), QLocale::c().toString(date, QString::fromLatin1(pattern)));
+        }
+    }
+
     void readNumber_data()
     {
         QTest::addColumn<QString>("text");
