@@ -3,16 +3,19 @@
 #include "app/Context.h"
 #include "app/FirstStart.h"
 #include "app/Startup.h"
+#include "app/anapencere.h"
+#include "online/MESAJGONDER.h"
 #include "platform/Clock.h"
 #include "platform/DesktopShell.h"
 #include "platform/Network.h"
 #include "platform/Places.h"
 #include "platform/Prompter.h"
 #include "platform/TerminationSignals.h"
-#include "store/Backups.h"
+#include "store/SetTransaction.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QLockFile>
 
 #include <cstdio>
@@ -87,6 +90,24 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
     if (const auto problem = places.prepareDataFolder())
         return refuse(prompter, *problem);
 
+    // One writer per data folder, whichever session or work folder the other copy runs with.
+    QLockFile dataLock(places.dataPath(QStringLiteral(".kesenot.lock")));
+    if (!dataLock.tryLock(0)) {
+        return refuse(prompter, QStringLiteral("Another copy of KESENOT is working on the data folder %1. Only one "
+                                               "copy can work on the data files at a time; use the window that is "
+                                               "already open.")
+                                    .arg(places.dataFolder()));
+    }
+
+    // A change of several files cut short by a crash is finished (or, before it counted, undone) before
+    // anything reads the set.
+    QString recoveryError;
+    if (!SetTransaction::recover(places.dataFolder(), &recoveryError)) {
+        return refuse(prompter, QStringLiteral("KESENOT could not finish a change of the data files in %1 that was "
+                                               "cut short. No data file was read or changed.\n%2")
+                                    .arg(places.dataFolder(), recoveryError));
+    }
+
     SystemPrinter printer;
     CurlNetwork network;
     SystemDesktopShell shell;
@@ -101,20 +122,23 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
         return refuse(prompter, QStringLiteral("KESENOT could not create a new set of data files in %1:\n%2")
                                     .arg(places.dataFolder(), error));
 
-    // Today's copy of the set, before anything of this run can change it; a failure costs no data.
-    if (!Backups::makeDaily(context.set, clock.today(), &error))
-        std::fprintf(stderr, "kesenot: today's backup could not be made: %s\n", error.toLocal8Bit().constData());
-
     Startup startup(context);
     // A request to end from outside (log-off, kill, Ctrl+C) ends like Exit or CANCEL: no plain working
-    // copy is left behind.
-    TerminationSignals signalsWatch([&context] {
-        context.set.deleteWorkingCopies();
-        context.endProgram(0);
+    // copy is left behind, unless it holds changes the data folder refused.
+    bool keepWorkingCopies = false;
+    TerminationSignals signalsWatch([&] {
+        keepWorkingCopies = startup.endFromOutside();
+        if (keepWorkingCopies) {
+            std::fprintf(stderr, "kesenot: the data folder %s refused the last changes; they are kept in %s\n",
+                         places.dataFolder().toLocal8Bit().constData(), places.workFolder().toLocal8Bit().constData());
+        }
     });
     QApplication::setQuitOnLastWindowClosed(false);
     startup.start();
     const int code = QApplication::exec();
-    context.set.deleteWorkingCopies();
+    // Whatever ended the run, a message on its way to the author does not stay behind.
+    QFile::remove(MESAJGONDER::messagePath(context));
+    if (!keepWorkingCopies && !(startup.mainWindow() && startup.mainWindow()->isDataFolderBehind()))
+        context.set.deleteWorkingCopies();
     return code;
 }

@@ -1,15 +1,12 @@
 #include "RegionalSettings.h"
 
 #include "platform/CodePage.h"
+#include "store/AtRestWriter.h"
 #include "store/LineFile.h"
 
 #include <QFile>
 
 namespace {
-
-constexpr int kMonthBlockLines = 125; // marker and 31 day slots of four lines
-constexpr int kInstallmentLines = 4;  // description, start date, total amount, number of installments
-constexpr int kStatementLines = 2;    // description, amount
 
 bool isDigit(QChar c)
 {
@@ -56,8 +53,7 @@ RegionalSettings::Check RegionalSettings::check(const Places& places, const Regi
         c.status = Status::Missing;
         return c;
     }
-    c.fileContent = file.readAll();
-    const QList<QByteArray> lines = LineFile::splitLines(c.fileContent);
+    const QList<QByteArray> lines = LineFile::splitLines(file.readAll());
     if (lines.size() < 2) {
         c.status = Status::Corrupted;
         return c;
@@ -68,17 +64,25 @@ RegionalSettings::Check RegionalSettings::check(const Places& places, const Regi
     const auto isSeparator = [](const QString& s) {
         return s == QLatin1String(".") || s == QLatin1String(",");
     };
-    if (!isSeparator(c.AYIRAC) || !isSeparator(c.storedSeparator)) {
-        c.status = Status::BadSeparator;
+    // A damaged line must never pass for a change of rules: it would convert every amount or swap every date.
+    if (!isSeparator(c.storedSeparator) ||
+        (c.storedOrder != dateOrderText(true) && c.storedOrder != dateOrderText(false))) {
+        c.status = Status::Corrupted;
         return c;
     }
+    if (!isSeparator(c.AYIRAC))
+        c.status = Status::BadSeparator;
     return c;
+}
+
+QByteArray RegionalSettings::content(const QString& separator, const QString& order)
+{
+    return LineFile::joinLines({CodePage::encode(separator), CodePage::encode(order)});
 }
 
 bool RegionalSettings::write(const Places& places, const QString& separator, const QString& order, QString* error)
 {
-    return LineFile::write(places.dataPath(fileName()), {CodePage::encode(separator), CodePage::encode(order)}, error,
-                           places.dataPath(transferName()));
+    return AtRestWriter::replace(places.dataPath(fileName()), content(separator, order), error);
 }
 
 bool RegionalSettings::writeForMachine(const Places& places, const RegionalRules& rules, QString* error)
@@ -127,10 +131,6 @@ QChar RegionalSettings::dateSeparator(const RegionalRules& rules, const QDate& t
 
 bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar newDateSeparator, QString* error)
 {
-    const Places& places = set.places();
-    if (!write(places, check.AYIRAC, check.orderText, error))
-        return false;
-
     const QByteArray oldSep = CodePage::encode(check.storedSeparator);
     const QByteArray newSep = CodePage::encode(check.AYIRAC);
     const bool swapDates = check.dateOrderChanged();
@@ -143,23 +143,24 @@ bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar
         return set.rewriteWorkingCopy(
             file,
             [&](QList<QByteArray> records) {
+                const int size = DataFileSet::recordLines(file);
                 for (qsizetype i = 0; i < records.size(); ++i) {
                     switch (file) {
                     case DataFile::DATA: {
-                        const qsizetype inBlock = i % kMonthBlockLines;
+                        const qsizetype inBlock = i % size;
                         if (inBlock > 0 && (inBlock - 1) % 2 == 1) // slot lines: description, amount, ...
                             amount(records[i]);
                         break;
                     }
                     case DataFile::TAKSIT:
-                        if (i % kInstallmentLines == 1 && swapDates)
+                        if (i % size == 1 && swapDates)
                             records[i] = CodePage::encode(swapDate(CodePage::decode(records[i]), newDateSeparator));
-                        else if (i % kInstallmentLines == 2)
+                        else if (i % size == 2)
                             amount(records[i]);
                         break;
                     case DataFile::EKSTREODENECEK:
                     case DataFile::EKSTREODENEN:
-                        if (i % kStatementLines == 1)
+                        if (i % size == 1)
                             amount(records[i]);
                         break;
                     case DataFile::KART:
@@ -178,12 +179,16 @@ bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar
             continue;
         ok = convertFile(f);
     }
-    if (ok)
-        ok = set.SIFRELE(error);
-    if (!ok) {
-        // The at-rest files were not replaced; the settings file goes back to match them.
-        LineFile::write(places.dataPath(fileName()), LineFile::splitLines(check.fileContent), nullptr,
-                        places.dataPath(transferName()));
+    if (!ok)
+        return false;
+    // The converted files and the settings that describe them change together or not at all.
+    const DataFileSet::SyncResult synced = set.sync({{fileName(), content(check.AYIRAC, check.orderText)}});
+    if (!synced.ok() && error) {
+        if (!error->isEmpty())
+            error->append(QLatin1Char('\n'));
+        error->append(synced.error);
+        for (const auto& [f, why] : synced.refused)
+            error->append(QStringLiteral("\n%1: %2").arg(set.workingPath(f), why));
     }
-    return ok;
+    return synced.ok();
 }

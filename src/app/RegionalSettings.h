@@ -14,7 +14,6 @@ class RegionalSettings
 {
 public:
     static QString fileName() { return QStringLiteral("AYIRAC.MDF"); }
-    static QString transferName() { return QStringLiteral("AKTARMA"); }
     static QString dateOrderText(bool dayFirst);
     static QString TARIHCI(bool dayFirst);
 
@@ -32,17 +31,18 @@ public:
         Status status = Status::Ok;
         QString storedSeparator;
         QString storedOrder;
-        QString AYIRAC;         // the machine's separator as derived
-        QString orderText;      // the machine's date order, "gg/aa/yyyy" or "aa/gg/yyyy"
-        QString TARIHCI;        // "TUR" or "ENG"
-        QByteArray fileContent; // as read, to put back if a conversion fails
+        QString AYIRAC;    // the machine's separator as derived
+        QString orderText; // the machine's date order, "gg/aa/yyyy" or "aa/gg/yyyy"
+        QString TARIHCI;   // "TUR" or "ENG"
         bool dateOrderChanged() const { return orderText != storedOrder; }
         bool separatorChanged() const { return AYIRAC != storedSeparator; }
         bool needsConversion() const { return dateOrderChanged() || separatorChanged(); }
     };
     static Check check(const Places& places, const RegionalRules& rules);
 
-    // Rewrites AYIRAC.MDF as two lines through the data folder's AKTARMA.
+    // The settings file's two lines.
+    static QByteArray content(const QString& separator, const QString& order);
+    // Rewrites AYIRAC.MDF as two lines.
     static bool write(const Places& places, const QString& separator, const QString& order, QString* error);
     // The settings file of a new set: this machine's separator and date order.
     static bool writeForMachine(const Places& places, const RegionalRules& rules, QString* error);
@@ -54,7 +54,7 @@ public:
     static QChar dateSeparator(const RegionalRules& rules, const QDate& today);
 
     // Converts the amount lines (and the installment dates when the date order changed) of the data files
-    // to the machine's rules and records the new rules in AYIRAC.MDF. On failure AYIRAC.MDF and the
-    // at-rest files are as they were.
+    // to the machine's rules and records the new rules in AYIRAC.MDF, all in one set transaction. On
+    // failure AYIRAC.MDF and the at-rest files are as they were.
     static bool convert(const DataFileSet& set, const Check& check, QChar newDateSeparator, QString* error);
 };

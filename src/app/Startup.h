@@ -27,9 +27,13 @@ public:
 
     // The password window's step: the splash has shown long enough.
     void onZAMAN1();
+    // An end asked for from outside (log-off, a signal): the working copies go, unless they hold changes the
+    // data folder is missing. True when they were kept.
+    bool endFromOutside();
 
 private:
     anapencere* loadMainWindow();
+    void onPasswordAccepted();
 
     Context& m_context;
     std::unique_ptr<ACILIS> m_splash;

@@ -21,6 +21,8 @@
 #include "store/Scrambler.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -77,6 +79,16 @@ anapencere::anapencere(Context& context, QWidget* parent) : QMainWindow(parent),
     m_TARIHCI->setFrame(false);
     m_TARIHCI->setGeometry(px(375), tabsHeight + 1, px(495), px(285));
 
+    // Shown while the data folder is missing changes, so a failed save can never pass for a saved one.
+    m_behindMark = new QLabel(QStringLiteral("Changes are NOT saved in the data folder. KESENOT tries again at "
+                                             "every change."),
+                              central);
+    m_behindMark->setObjectName(QStringLiteral("dataFolderBehind"));
+    m_behindMark->setStyleSheet(QStringLiteral("color: white; background: #b00000; font-weight: bold;"));
+    m_behindMark->setAlignment(Qt::AlignCenter);
+    m_behindMark->setGeometry(px(1000), tabsHeight + 1, px(kWidth - 1000), px(kStripHeight) - 2);
+    m_behindMark->hide();
+
     m_dosya = menuBar()->addMenu(QStringLiteral("File"));
     m_dosya->setObjectName(QStringLiteral("dosya"));
     m_cikis = m_dosya->addAction(QStringLiteral("Exit"));
@@ -103,8 +115,9 @@ anapencere::anapencere(Context& context, QWidget* parent) : QMainWindow(parent),
 
 anapencere::~anapencere()
 {
-    // Destroyed without having been closed: the plain working copies still go.
-    if (!m_shutDown)
+    // Destroyed without having been closed: the plain working copies still go, unless they hold changes
+    // that the data folder is missing.
+    if (!m_shutDown && !m_behind)
         m_context.set.deleteWorkingCopies();
 }
 
@@ -173,6 +186,10 @@ void anapencere::showMainWindow()
     show();
     activateWindow();
     placeTrayIcon();
+    if (!m_accepted) {
+        m_accepted = true;
+        Q_EMIT passwordAccepted();
+    }
 }
 
 bool anapencere::DESIFRELE()
@@ -190,16 +207,37 @@ bool anapencere::DESIFRELE()
 
 bool anapencere::SIFRELE()
 {
-    QString error;
-    const bool ok = m_context.set.SIFRELE(&error);
-    if (!ok && !m_lastSaveFailed && !m_context.hasEnded()) {
-        m_context.prompter.message(this, QStringLiteral("The last change could not be saved in the data folder %1. "
-                                                        "The data files there keep their earlier content.\n\n")
-                                                 .arg(m_context.places.dataFolder()) +
-                                             error);
+    if (m_context.hasEnded())
+        return false;
+    // What was removed or changed from outside is brought back before anything goes to the data folder.
+    for (DataFile f : DataFileSet::files())
+        ensureWorkingCopy(f);
+    const DataFileSet::SyncResult result = m_context.set.sync();
+    for (const auto& [file, why] : result.refused) {
+        QString error;
+        const bool back = m_context.set.restoreWorkingCopy(file, &error);
+        m_context.prompter.message(
+            this, QStringLiteral("The working copy of %1 was not saved into the data folder: %2. ")
+                          .arg(DataFileSet::fileName(file), why) +
+                      (back ? QStringLiteral("It has been brought back from the data folder as it was saved last.")
+                            : QStringLiteral("The data folder keeps its last saved content.\n\n") + error));
     }
-    m_lastSaveFailed = !ok;
-    return ok;
+    if (!result.written && !m_behind && !m_context.hasEnded()) {
+        m_context.prompter.message(this, QStringLiteral("The last change could not be saved in the data folder %1. "
+                                                        "The data files there keep their earlier content. KESENOT "
+                                                        "tries again at every change and asks before it ends while "
+                                                        "changes are missing there.\n\n")
+                                                 .arg(m_context.places.dataFolder()) +
+                                             result.error);
+    }
+    setBehind(!result.written);
+    return result.ok();
+}
+
+void anapencere::setBehind(bool behind)
+{
+    m_behind = behind;
+    m_behindMark->setVisible(behind);
 }
 
 QString anapencere::FARK() const
@@ -244,9 +282,21 @@ void anapencere::OKU5()
 
 void anapencere::ensureWorkingCopy(DataFile file)
 {
-    if (m_context.hasEnded() || LineFile::exists(m_context.set.workingPath(file)) ||
-        !LineFile::exists(m_context.set.atRestPath(file)))
+    if (m_context.hasEnded() || !LineFile::exists(m_context.set.atRestPath(file)))
         return;
+    if (LineFile::exists(m_context.set.workingPath(file))) {
+        if (!m_context.set.changedOutside(file))
+            return;
+        QString error;
+        const bool back = m_context.set.restoreWorkingCopy(file, &error);
+        m_context.prompter.message(
+            this, QStringLiteral("The working copy of %1 was changed outside KESENOT while it was running; that "
+                                 "change was not saved. ")
+                          .arg(DataFileSet::fileName(file)) +
+                      (back ? QStringLiteral("It has been brought back from the data folder as it was saved last.")
+                            : QStringLiteral("The data folder keeps its last saved content.\n\n") + error));
+        return;
+    }
     QString error;
     if (m_context.set.restoreWorkingCopy(file, &error)) {
         m_context.prompter.message(this, QStringLiteral("The working copy of %1 was removed while KESENOT was running. "
@@ -328,22 +378,52 @@ bool anapencere::rewriteRecords(DataFile file, const std::function<QStringList(c
     });
 }
 
-void anapencere::shutdown()
+bool anapencere::shutdown()
 {
     if (m_shutDown)
-        return;
+        return true;
+    if (m_behind && !m_context.hasEnded()) {
+        SIFRELE(); // one more try before the question
+        if (m_behind &&
+            !m_context.prompter.question(
+                this,
+                QStringLiteral("Some changes could not be saved in the data folder %1. If KESENOT ends now, they "
+                               "are lost.\n\nEnd KESENOT anyway?")
+                    .arg(m_context.places.dataFolder()),
+                QStringLiteral("KESENOT")))
+            return false;
+    }
     m_shutDown = true;
     m_context.set.deleteWorkingCopies();
+    QFile::remove(MESAJGONDER::messagePath(m_context));
     if (m_tray)
         m_tray->hide();
     hide();
     m_context.endProgram(0);
+    return true;
+}
+
+bool anapencere::endWithoutQuestion()
+{
+    if (m_shutDown)
+        return false;
+    if (m_behind && !m_context.hasEnded())
+        SIFRELE();
+    m_shutDown = true;
+    const bool keep = m_behind;
+    if (!keep)
+        m_context.set.deleteWorkingCopies();
+    QFile::remove(MESAJGONDER::messagePath(m_context));
+    m_context.endProgram(0);
+    return keep;
 }
 
 void anapencere::closeEvent(QCloseEvent* event)
 {
-    shutdown();
-    event->accept();
+    if (shutdown())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void anapencere::onTimer2()

@@ -59,8 +59,11 @@ public:
     void popgosterClick();
     class QSystemTrayIcon* trayIcon() const { return m_tray; }
 
-    // Scrambles the working copies into the data folder; tells the user once when that fails.
+    // Scrambles the working copies into the data folder. A working copy that fails its check is brought back
+    // from the data folder; a failed write is told once and marked in the window until a save succeeds.
     bool SIFRELE();
+    // Whether the data folder is missing changes that the working copies hold.
+    bool isDataFolderBehind() const { return m_behind; }
     bool DESIFRELE();
     // The tab readers: each first brings the at-rest files up to date.
     void GUNAYARLA();
@@ -71,8 +74,8 @@ public:
     void OKU4();
     void OKU5();
 
-    // A working copy removed from outside while the program runs is brought back from the data folder,
-    // and the user told, before anything reads or writes it; nothing of the data folder is lost to it.
+    // A working copy removed or changed from outside while the program runs is brought back from the data
+    // folder, and the user told, before anything reads or writes it; nothing of the data folder is lost to it.
     void ensureWorkingCopy(DataFile file);
     // The records (the lines after the password line) of a working copy; nothing when it cannot be read.
     std::optional<QStringList> records(DataFile file);
@@ -85,9 +88,18 @@ public:
     bool rewriteContent(DataFile file, const std::function<QByteArray(const QByteArray&)>& change);
     bool rewriteRecordBytes(DataFile file, const std::function<QList<QByteArray>(const QList<QByteArray>&)>& change);
 
-    // Exit, the close box and the end of the window alike: delete the working copies and end.
-    void shutdown();
+    // Exit, the close box and the end of the window alike: delete the working copies and end. While the data
+    // folder is missing changes the user is asked first; false when the user chose to stay.
+    bool shutdown();
+    // An end asked for from outside (log-off, a signal), where nobody can be asked: the working copies are
+    // deleted only when the data folder holds all they hold. True when they were kept.
+    bool endWithoutQuestion();
 
+Q_SIGNALS:
+    // The right password was typed and the window is shown for the first time.
+    void passwordAccepted();
+
+public:
     void openPasswordChange();
     LedgerTab* ledger() const { return m_ledger; }
     InstallmentTab* installments() const { return m_installments; }
@@ -106,6 +118,7 @@ private:
     void buildHelpMenu();
     void buildTray();
     void placeTrayIcon();
+    void setBehind(bool behind);
     // Ends the run from inside the Load: nothing of this run may stay behind.
     bool endFromLoad(const QString& message, int exitCode);
 
@@ -115,11 +128,13 @@ private:
     QString m_HANGISI;
     QString m_GUNCELKONTROLU = QStringLiteral("1");
     bool m_shutDown = false;
-    bool m_lastSaveFailed = false;
+    bool m_behind = false;
+    bool m_accepted = false;
 
     QTabWidget* m_SSTab1 = nullptr;
     QLineEdit* m_AYIRAC = nullptr;
     QLineEdit* m_TARIHCI = nullptr;
+    class QLabel* m_behindMark = nullptr;
     LedgerTab* m_ledger = nullptr;
     InstallmentTab* m_installments = nullptr;
     StatementTab* m_statements = nullptr;

@@ -340,7 +340,16 @@ void LedgerTab::openEntry(Side side)
         // Only "GIREN" names the incoming side; any other text is the outgoing one.
         const Side named = m_main.HANGISI() == QLatin1String("GIREN") ? Side::Incoming : Side::Outgoing;
         VERIGIRISI window(m_context, *this, named, m_main.AYIRAC(), &m_main);
+        // The window disappears only once the entry is in the data folder (or its failure was shown).
+        bool saved = false;
+        connect(&window, &VERIGIRISI::entered, this, [&] {
+            KAYDET();
+            OKU();
+            saved = true;
+        });
         window.exec();
+        if (saved)
+            return;
     }
     // Every close of the window saves the month, even when nothing changed.
     KAYDET();

@@ -69,5 +69,6 @@ void VERIGIRISI::TAMAMClick()
     const int row = m_ledger.descriptionList(m_side)->selectedRowOrFirst();
     m_ledger.descriptionList(m_side)->setRowText(row, m_ACIKLAMA->text());
     m_ledger.amountList(m_side)->setRowText(row, m_TOTAL->text());
+    Q_EMIT entered();
     accept();
 }

@@ -18,6 +18,10 @@ public:
 
     void TAMAMClick();
 
+Q_SIGNALS:
+    // The day's row holds the typed texts; the window closes once the receiver has saved them.
+    void entered();
+
 private:
     Context& m_context;
     LedgerTab& m_ledger;

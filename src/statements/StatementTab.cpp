@@ -203,15 +203,13 @@ void StatementTab::move(Side from)
     if (row >= source.size())
         return;
     const StatementLine moved = source[row];
-    // Added to the other side first and only then taken away here: an interruption can leave the line on
-    // both sides, never on neither.
+    // Both working copies change first; the refresh that follows brings the two files into the data folder
+    // in one set transaction, so the line is on one side there, never on both or neither.
     const bool added = rewrite(to, [&](QList<StatementLine> target) {
         target.append(moved);
         return target;
     });
     if (added) {
-        // The other side reaches the data folder before this side loses the line there too.
-        m_main.SIFRELE();
         const bool removed = rewrite(from, [&](QList<StatementLine> own) {
             if (row < own.size())
                 own.removeAt(row);

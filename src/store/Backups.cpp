@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,24 @@ bool copyFile(const QString& from, const QString& to, QString* error)
         target.write(content) != content.size() || !target.flush() || ::fsync(target.handle()) != 0) {
         *error = QStringLiteral("%1: %2").arg(to, target.errorString());
         return false;
+    }
+    return true;
+}
+
+// Five files whose password lines agree: a day that can be restored.
+bool isWholeSet(const QString& folder)
+{
+    std::optional<QByteArray> first;
+    for (DataFile f : DataFileSet::files()) {
+        QFile file(folder + QLatin1Char('/') + DataFileSet::fileName(f));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (first && *first != line)
+            return false;
+        first = line;
     }
     return true;
 }
@@ -79,10 +98,16 @@ bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* err
         }
     }
 
+    // Only whole days count towards the ten kept; what is older than the tenth whole day goes.
     static const QRegularExpression dayName(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    QStringList days = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList days = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
     days.removeIf([](const QString& name) { return !dayName.match(name).hasMatch(); });
-    while (days.size() > kDaysKept)
-        QDir(backups.filePath(days.takeFirst())).removeRecursively();
+    int good = 0;
+    for (const QString& day : std::as_const(days)) {
+        if (good >= kDaysKept)
+            QDir(backups.filePath(day)).removeRecursively();
+        else if (isWholeSet(backups.filePath(day)))
+            ++good;
+    }
     return true;
 }

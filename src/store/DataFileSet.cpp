@@ -1,11 +1,13 @@
 #include "DataFileSet.h"
 
+#include "store/AtRestWriter.h"
 #include "store/Scrambler.h"
+#include "store/SetTransaction.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -57,6 +59,22 @@ const std::array<DataFile, DataFileSet::kCount>& DataFileSet::files()
     static const std::array<DataFile, kCount> all = {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK,
                                                      DataFile::EKSTREODENEN, DataFile::KART};
     return all;
+}
+
+int DataFileSet::recordLines(DataFile file)
+{
+    switch (file) {
+    case DataFile::DATA:
+        return 125; // the month marker and 31 day slots of four lines
+    case DataFile::TAKSIT:
+        return 4; // description, start date, total amount, number of installments
+    case DataFile::EKSTREODENECEK:
+    case DataFile::EKSTREODENEN:
+        return 2; // description, amount
+    case DataFile::KART:
+        return 19;
+    }
+    return 1;
 }
 
 QString DataFileSet::fileName(DataFile file)
@@ -138,11 +156,11 @@ bool DataFileSet::isEmptyDataFolder(const QString& settingsFileName) const
 
 bool DataFileSet::writeSuppliedSet(QString* error) const
 {
-    const QList<QByteArray> lines = {Scrambler::scramble(initialPassword().toLatin1())};
+    const QByteArray content = LineFile::joinLines({Scrambler::scramble(initialPassword().toLatin1())});
     for (DataFile f : files()) {
         QString why;
-        if (!LineFile::write(atRestPath(f), lines, &why)) {
-            appendError(error, QStringLiteral("%1: %2").arg(atRestPath(f), why));
+        if (!AtRestWriter::replace(atRestPath(f), content, &why)) {
+            appendError(error, why);
             return false;
         }
     }
@@ -172,6 +190,7 @@ bool DataFileSet::DESIFRELE(QString* error) const
             ok = false;
             continue;
         }
+        noteOwnWrite(f);
         markInStep(f);
     }
     return ok;
@@ -193,21 +212,54 @@ bool DataFileSet::restoreWorkingCopy(DataFile file, QString* error) const
         appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), why));
         return false;
     }
+    noteOwnWrite(file);
+    markInStep(file);
     return true;
 }
 
-bool DataFileSet::SIFRELE(QString* error) const
+std::optional<QString> DataFileSet::checkWorkingCopy(DataFile file, QByteArrayView plain,
+                                                     QByteArrayView atRestContent) const
 {
-    struct Pending
-    {
-        DataFile file;
-        std::unique_ptr<QSaveFile> out;
+    if (!LineFile::isCrLfText(plain))
+        return QStringLiteral("its lines are not text as KESENOT writes it");
+    const qsizetype firstEnd = plain.indexOf("\r\n");
+    const QByteArrayView firstLine = firstEnd < 0 ? plain : plain.first(firstEnd);
+    if (!m_passwordLine.isNull() && firstLine != QByteArrayView(m_passwordLine))
+        return QStringLiteral("its first line is not the password line of the data files");
+    // A file from elsewhere may end inside a record; one that the data folder holds whole must stay whole.
+    const int size = recordLines(file);
+    const auto records = [](QByteArrayView content) {
+        return std::max<qsizetype>(0, LineFile::countLines(content) - 1);
     };
-    std::vector<Pending> pending;
-    if (m_sealed)
-        return false;
-    bool ok = true;
+    if (records(plain) % size != 0 && !atRestContent.isNull() && records(atRestContent) % size == 0)
+        return QStringLiteral("its records are not whole");
+    return std::nullopt;
+}
 
+bool DataFileSet::changedOutside(DataFile file) const
+{
+    const Stamp& own = m_ownWrite[indexOf(file)];
+    return own.size >= 0 && stampOf(workingPath(file)) != own;
+}
+
+void DataFileSet::noteOwnWrite(DataFile file) const
+{
+    m_ownWrite[indexOf(file)] = stampOf(workingPath(file));
+}
+
+DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteArray>>& alongside) const
+{
+    SyncResult result;
+    if (m_sealed) {
+        result.written = false;
+        return result;
+    }
+    const auto failed = [&](const QString& message) {
+        appendError(&result.error, message);
+        result.written = false;
+    };
+
+    std::vector<std::pair<DataFile, QByteArray>> changed;
     std::vector<DataFile> unchanged;
     for (DataFile f : files()) {
         const InStep now{stampOf(workingPath(f)), stampOf(atRestPath(f))};
@@ -218,54 +270,63 @@ bool DataFileSet::SIFRELE(QString* error) const
         if (working.status == LineFile::Status::NotFound)
             continue;
         if (!working.ok()) {
-            appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), working.error));
-            ok = false;
+            failed(QStringLiteral("%1: %2").arg(workingPath(f), working.error));
+            continue;
+        }
+        QByteArray current;
+        const bool atRestRead = LineFile::readRaw(atRestPath(f), &current).ok();
+        if (const auto why = checkWorkingCopy(
+                f, plain, atRestRead ? QByteArrayView(Scrambler::unscramble(current)) : QByteArrayView())) {
+            result.refused.append({f, *why});
             continue;
         }
         // Line ends map to themselves, so a file in the program's own CR LF form scrambles in one pass.
-        const QByteArray content =
-            LineFile::isCrLfText(plain)
-                ? Scrambler::scramble(plain)
-                : LineFile::joinLines(mapLines(LineFile::splitLines(plain), &Scrambler::scramble));
-        QFile current(atRestPath(f));
-        if (current.open(QIODevice::ReadOnly) && current.readAll() == content) {
+        QByteArray content = Scrambler::scramble(plain);
+        if (atRestRead && current == content) {
             unchanged.push_back(f);
             continue;
         }
-
-        auto out = std::make_unique<QSaveFile>(atRestPath(f));
-        if (!out->open(QIODevice::WriteOnly)) {
-            appendError(error, QStringLiteral("%1: %2").arg(atRestPath(f), out->errorString()));
-            ok = false;
-            break;
-        }
-        out->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (out->write(content) != content.size()) {
-            appendError(error, QStringLiteral("%1: %2").arg(atRestPath(f), out->errorString()));
-            out->cancelWriting();
-            ok = false;
-            break;
-        }
-        pending.push_back({f, std::move(out)});
-    }
-
-    if (!ok) {
-        // Nothing replaces anything when one file could not be prepared.
-        for (auto& p : pending)
-            p.out->cancelWriting();
-        return false;
-    }
-    for (auto& p : pending) {
-        if (!p.out->commit()) {
-            appendError(error, QStringLiteral("%1: %2").arg(atRestPath(p.file), p.out->errorString()));
-            ok = false;
-            continue;
-        }
-        markInStep(p.file);
+        changed.emplace_back(f, std::move(content));
     }
     for (DataFile f : unchanged)
         markInStep(f);
-    return ok;
+    if (!result.written || (changed.empty() && alongside.isEmpty()))
+        return result;
+
+    QString why;
+    if (changed.size() + size_t(alongside.size()) == 1 &&
+        !QFileInfo::exists(m_places.dataPath(SetTransaction::journalName()))) {
+        const auto& [path, content] = changed.empty()
+                                          ? std::pair(m_places.dataPath(alongside[0].first), alongside[0].second)
+                                          : std::pair(atRestPath(changed[0].first), changed[0].second);
+        if (!AtRestWriter::replace(path, content, &why)) {
+            failed(why);
+            return result;
+        }
+    } else {
+        SetTransaction transaction(m_places.dataFolder());
+        for (const auto& [f, content] : changed)
+            transaction.replace(fileName(f), content);
+        for (const auto& [name, content] : alongside)
+            transaction.replace(name, content);
+        if (transaction.commit(&why) != SetTransaction::Outcome::Committed) {
+            failed(why);
+            return result;
+        }
+    }
+    for (const auto& entry : changed)
+        markInStep(entry.first);
+    return result;
+}
+
+bool DataFileSet::SIFRELE(QString* error) const
+{
+    const SyncResult result = sync();
+    if (!result.error.isEmpty())
+        appendError(error, result.error);
+    for (const auto& [f, why] : result.refused)
+        appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), why));
+    return result.ok();
 }
 
 void DataFileSet::deleteWorkingCopies() const
@@ -303,6 +364,7 @@ bool DataFileSet::rewriteWorkingCopy(DataFile file,
         appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), why));
         return false;
     }
+    noteOwnWrite(file);
     return true;
 }
 
@@ -325,6 +387,7 @@ bool DataFileSet::rewriteWorkingCopyContent(DataFile file, const std::function<Q
         appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), why));
         return false;
     }
+    noteOwnWrite(file);
     return true;
 }
 
@@ -338,61 +401,53 @@ bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error)
 {
     if (m_sealed)
         return false;
-    std::array<QList<QByteArray>, kCount> before;
+    // Every working copy, as it stands (so changes the data folder is still missing go along), with the
+    // new line 1; all five reach the data folder in one set transaction or none does.
+    std::array<QByteArray, kCount> plain;
+    SetTransaction transaction(m_places.dataFolder());
     for (int i = 0; i < kCount; ++i) {
         const DataFile f = files()[i];
-        LineFile::ReadResult working = readWorkingCopy(f);
+        QByteArray content;
+        const LineFile::ReadResult working = LineFile::readRaw(workingPath(f), &content);
         if (!working.ok()) {
             appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), working.status == LineFile::Status::NotFound
                                                                                 ? QStringLiteral("file not found")
                                                                                 : working.error));
             return false;
         }
-        before[i] = working.lines;
-    }
-
-    const auto tempPath = [this](int i) {
-        return transferPath() + QLatin1Char('.') + QString::number(i + 1);
-    };
-    const auto removeTemps = [&] {
-        for (int i = 0; i < kCount; ++i)
-            QFile::remove(tempPath(i));
-    };
-
-    // Every new working copy is written completely before the first one replaces its file.
-    for (int i = 0; i < kCount; ++i) {
-        QList<QByteArray> lines = before[i];
-        if (lines.isEmpty())
-            lines.append(newPlainLine);
-        else
-            lines[0] = newPlainLine;
-        QString why;
-        if (!LineFile::writeTemporary(tempPath(i), lines, &why)) {
-            appendError(error, QStringLiteral("%1: %2").arg(tempPath(i), why));
-            removeTemps();
+        QByteArray atRest;
+        if (LineFile::readRaw(atRestPath(f), &atRest).ok())
+            atRest = Scrambler::unscramble(atRest);
+        if (const auto why = checkWorkingCopy(f, content, atRest)) {
+            appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), *why));
             return false;
         }
+        const qsizetype firstEnd = content.indexOf("\r\n");
+        plain[i] = newPlainLine + "\r\n" + (firstEnd < 0 ? QByteArray() : content.mid(firstEnd + 2));
+        transaction.replace(fileName(f), Scrambler::scramble(plain[i]));
     }
 
-    const auto restore = [&](int count) {
-        for (int i = 0; i < count; ++i)
-            LineFile::write(workingPath(files()[i]), before[i], nullptr, transferPath());
-    };
-
-    for (int i = 0; i < kCount; ++i) {
-        QString why;
-        if (!LineFile::replaceWith(tempPath(i), workingPath(files()[i]), &why)) {
-            appendError(error, QStringLiteral("%1: %2").arg(workingPath(files()[i]), why));
-            removeTemps();
-            restore(i);
-            return false;
-        }
-    }
-
-    if (!SIFRELE(error)) {
-        restore(kCount);
-        SIFRELE();
+    QString why;
+    const SetTransaction::Outcome outcome = transaction.commit(&why);
+    if (outcome == SetTransaction::Outcome::NothingChanged) {
+        appendError(error, why);
         return false;
     }
-    return true;
+    // From here the data folder holds the new password; the working copies follow it.
+    bool ok = outcome == SetTransaction::Outcome::Committed;
+    if (!ok)
+        appendError(error, why);
+    for (int i = 0; i < kCount; ++i) {
+        const DataFile f = files()[i];
+        if (!LineFile::writeContent(workingPath(f), plain[i], &why, transferPath())) {
+            appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), why));
+            ok = false;
+            continue;
+        }
+        noteOwnWrite(f);
+        if (outcome == SetTransaction::Outcome::Committed)
+            markInStep(f);
+    }
+    m_passwordLine = newPlainLine;
+    return ok;
 }

@@ -22,8 +22,8 @@ enum class DataFile
 };
 
 // The data file set in its two places: scrambled at-rest files in the data folder, plain working copies in
-// the work folder. Every write replaces a file whole (temporary file, flush, rename), so a crash leaves
-// either the old or the new file.
+// the work folder. Every at-rest file is written by the at-rest writer, and a change of several at rest
+// goes through one set transaction, so a crash leaves either the old set or the new one.
 class DataFileSet
 {
 public:
@@ -31,6 +31,8 @@ public:
     static const std::array<DataFile, kCount>& files();
     static QString fileName(DataFile file);
     static QString initialPassword() { return QStringLiteral("kuzgun"); }
+    // How many lines one record of the file has, as the program writes it.
+    static int recordLines(DataFile file);
     // The working-copy rewrite's temporary file in the work folder.
     static QString transferName() { return QStringLiteral("AKTARMA"); }
 
@@ -61,9 +63,26 @@ public:
     bool DESIFRELE(QString* error = nullptr) const;
     // Unscrambles one at-rest file over its working copy.
     bool restoreWorkingCopy(DataFile file, QString* error) const;
-    // Scrambles every existing working copy over its at-rest file. All new at-rest files are prepared
-    // before any of them replaces the old one; a file whose bytes would not change is left alone.
+    // What a scramble of the set did.
+    struct SyncResult
+    {
+        // Every working copy that passed its check is in the data folder.
+        bool written = true;
+        QString error;
+        // Working copies that failed their check and were not written, each with the reason.
+        QList<std::pair<DataFile, QString>> refused;
+        bool ok() const { return written && refused.isEmpty(); }
+    };
+    // Scrambles every existing working copy over its at-rest file, after checking it: its first line is the
+    // set's password line and its records are whole. When more than one file changes, all of them (and
+    // the 'alongside' files, named in the data folder) are replaced in one set transaction. A file whose
+    // bytes would not change is left alone.
+    SyncResult sync(const QList<std::pair<QString, QByteArray>>& alongside = {}) const;
     bool SIFRELE(QString* error = nullptr) const;
+    // Why a working copy may not go into the data folder, or nothing when it may.
+    std::optional<QString> checkWorkingCopy(DataFile file, QByteArrayView plain, QByteArrayView atRestContent) const;
+    // Whether the working copy is no longer what this program last wrote or read into it.
+    bool changedOutside(DataFile file) const;
     // Deletes the five working copies in set order; missing ones are passed over.
     void deleteWorkingCopies() const;
 
@@ -110,9 +129,12 @@ private:
     };
     static Stamp stampOf(const QString& path);
     void markInStep(DataFile file) const;
+    // Remembers the working copy as this program wrote it.
+    void noteOwnWrite(DataFile file) const;
 
     Places m_places;
     mutable std::array<InStep, kCount> m_inStep;
-    QByteArray m_passwordLine;
+    mutable std::array<Stamp, kCount> m_ownWrite;
+    mutable QByteArray m_passwordLine;
     bool m_sealed = false;
 };

@@ -75,6 +75,20 @@ QByteArray LineFile::joinLines(const QList<QByteArray>& lines)
     return out;
 }
 
+qsizetype LineFile::countLines(QByteArrayView content)
+{
+    const qsizetype n = content.size();
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (content[i] == '\n' || (content[i] == '\r' && (i + 1 >= n || content[i + 1] != '\n')))
+            ++lines;
+    }
+    // A last line without a line end is a line.
+    if (n > 0 && content[n - 1] != '\n' && content[n - 1] != '\r')
+        ++lines;
+    return lines;
+}
+
 LineFile::ReadResult LineFile::readRaw(const QString& path, QByteArray* content)
 {
     ReadResult result;
@@ -155,6 +169,11 @@ bool LineFile::write(const QString& path, const QList<QByteArray>& lines, QStrin
     }
 
     return writeTemporary(tempPath, lines, error) && replaceWith(tempPath, path, error);
+}
+
+bool LineFile::writeContent(const QString& path, const QByteArray& content, QString* error, const QString& tempPath)
+{
+    return writeTemporaryContent(tempPath, content, error) && replaceWith(tempPath, path, error);
 }
 
 bool LineFile::writeTemporary(const QString& tempPath, const QList<QByteArray>& lines, QString* error)

@@ -27,6 +27,8 @@ public:
 
     static QList<QByteArray> splitLines(QByteArrayView content);
     static QByteArray joinLines(const QList<QByteArray>& lines);
+    // How many lines the content reads as.
+    static qsizetype countLines(QByteArrayView content);
 
     static ReadResult read(const QString& path);
     // The whole file as it is on disk.
@@ -40,6 +42,8 @@ public:
     // file removed. 'tempPath' names the temporary file; empty lets the system pick one.
     static bool write(const QString& path, const QList<QByteArray>& lines, QString* error,
                       const QString& tempPath = QString());
+    // The same with the file's whole content, already in line form.
+    static bool writeContent(const QString& path, const QByteArray& content, QString* error, const QString& tempPath);
 
     // The two halves of a write through a named temporary file, for changes that must prepare several
     // files before any of them replaces its target.

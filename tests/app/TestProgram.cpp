@@ -73,6 +73,8 @@ class TestProgram : public QObject
     {
         QMap<QString, QByteArray> files;
         for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (info.fileName() == QLatin1String(".kesenot.lock"))
+                continue; // held by the running copy only
             files.insert(info.fileName(), TempFolders::readAll(info.filePath()) + "@" +
                                               QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
         }
@@ -102,10 +104,8 @@ private Q_SLOTS:
         }
         QCOMPARE(TempFolders::readAll(dataFolder(tmp) + QStringLiteral("/AYIRAC.MDF")),
                  QByteArray(",\r\ngg/aa/yyyy\r\n"));
-        // Today's backup of the set.
-        const QString today =
-            dataFolder(tmp) + QStringLiteral("/backups/") + QDate::currentDate().toString(Qt::ISODate);
-        QCOMPARE(TempFolders::readAll(today + QStringLiteral("/DATA.MDF")), Scrambler::scramble("kuzgun") + "\r\n");
+        // No backup is taken before the password was typed.
+        QVERIFY(!QFileInfo::exists(dataFolder(tmp) + QStringLiteral("/backups")));
         QCOMPARE(terminate(*first), 0);
         QCOMPARE(workingCopies(tmp), 0);
 

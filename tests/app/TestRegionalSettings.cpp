@@ -81,8 +81,12 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray("-") << int(RegionalSettings::Status::Missing);
         QTest::newRow("empty") << QByteArray() << int(RegionalSettings::Status::Corrupted);
         QTest::newRow("one line") << QByteArray(",\r\n") << int(RegionalSettings::Status::Corrupted);
+        // A damaged line is never read as a change of the machine's rules.
         QTest::newRow("bad stored separator")
-            << QByteArray(";\r\ngg/aa/yyyy\r\n") << int(RegionalSettings::Status::BadSeparator);
+            << QByteArray(";\r\ngg/aa/yyyy\r\n") << int(RegionalSettings::Status::Corrupted);
+        QTest::newRow("damaged date order")
+            << QByteArray(",\r\ngg/aa/yyyX\r\n") << int(RegionalSettings::Status::Corrupted);
+        QTest::newRow("empty date order") << QByteArray(",\r\n\r\n") << int(RegionalSettings::Status::Corrupted);
         QTest::newRow("two lines") << QByteArray(",\r\ngg/aa/yyyy\r\n") << int(RegionalSettings::Status::Ok);
         QTest::newRow("no final line end") << QByteArray(",\r\ngg/aa/yyyy") << int(RegionalSettings::Status::Ok);
         QTest::newRow("extra lines") << QByteArray(",\r\ngg/aa/yyyy\r\nmore\r\n") << int(RegionalSettings::Status::Ok);

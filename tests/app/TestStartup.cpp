@@ -283,8 +283,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray("-") << "AYIRAC.MDF file not found...";
         QTest::newRow("one line") << QByteArray(",\r\n") << "AYIRAC.MDF File is corrunpted .....";
-        QTest::newRow("stored separator")
-            << QByteArray(";\r\ngg/aa/yyyy\r\n") << "System decimal separator must be . or ,   ";
+        QTest::newRow("stored separator") << QByteArray(";\r\ngg/aa/yyyy\r\n") << "AYIRAC.MDF File is corrunpted .....";
+        // Read as a change of date order, a damaged line would swap every installment date.
+        QTest::newRow("damaged date order")
+            << QByteArray(",\r\ngg/aa/yyy\r\n") << "AYIRAC.MDF File is corrunpted .....";
     }
     void settingsProblemsEndBeforeThePasswordWindow()
     {

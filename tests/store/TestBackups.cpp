@@ -6,10 +6,11 @@
 
 namespace {
 
-void writeSet(const DataFileSet& set, const QByteArray& content)
+// The same password line in every file, then the file's own name.
+void writeSet(const DataFileSet& set, const QByteArray& password)
 {
     for (DataFile f : DataFileSet::files())
-        TempFolders::writeAll(set.atRestPath(f), content + DataFileSet::fileName(f).toLatin1());
+        TempFolders::writeAll(set.atRestPath(f), password + "\r\n" + DataFileSet::fileName(f).toLatin1());
 }
 
 QStringList days(const TempFolders& tmp)
@@ -42,7 +43,7 @@ private Q_SLOTS:
         // A later start on the same day keeps the morning's copy.
         writeSet(set, "second ");
         QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), &error));
-        QCOMPARE(TempFolders::readAll(day + QStringLiteral("/DATA.MDF")), QByteArray("first DATA.MDF"));
+        QCOMPARE(TempFolders::readAll(day + QStringLiteral("/DATA.MDF")), QByteArray("first \r\nDATA.MDF"));
     }
 
     void keepsTheLastTenDays()
@@ -56,6 +57,32 @@ private Q_SLOTS:
         QCOMPARE(kept.size(), 10);
         QCOMPARE(kept.first(), QStringLiteral("2026-11-03"));
         QCOMPARE(kept.last(), QStringLiteral("2026-11-12"));
+    }
+
+    void daysThatCannotBeRestoredDoNotCountTowardsTheTen()
+    {
+        TempFolders tmp;
+        const DataFileSet set(tmp.places());
+        writeSet(set, "x");
+        for (int d = 1; d <= 10; ++d)
+            QVERIFY(Backups::makeDaily(set, QDate(2026, 11, d), nullptr));
+        // Later days whose files do not agree, or lack one, are no reason to give up a good one.
+        const QString root = Backups::folder(tmp.places());
+        for (int d = 11; d <= 13; ++d) {
+            const QString day = root + QStringLiteral("/2026-11-%1").arg(d);
+            QDir().mkpath(day);
+            for (DataFile f : DataFileSet::files()) {
+                if (d == 13 && f == DataFile::KART)
+                    continue;
+                TempFolders::writeAll(day + QLatin1Char('/') + DataFileSet::fileName(f),
+                                      f == DataFile::TAKSIT && d != 13 ? "other\r\n" : "x\r\n");
+            }
+        }
+        QVERIFY(Backups::makeDaily(set, QDate(2026, 11, 14), nullptr));
+        const QStringList kept = days(tmp);
+        QCOMPARE(kept.size(), 13);
+        QCOMPARE(kept.first(), QStringLiteral("2026-11-02"));
+        QCOMPARE(kept.last(), QStringLiteral("2026-11-14"));
     }
 
     void aCopyCutShortIsNeverABackup()
