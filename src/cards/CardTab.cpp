@@ -197,9 +197,11 @@ void CardTab::Command5Click()
         } else if (CardFile::hasName(cards, card[0])) {
             m_context.prompter.message(
                 &m_main, QStringLiteral("There is already a record like this. Please type another discription... "));
-        } else if (m_main.rewriteRecords(DataFile::KART, [&](const QStringList& records) {
-                       return CardFile::lines(CardFile::parse(records) << card);
-                   })) {
+        } else if (m_main.rewriteRecords(
+                       DataFile::KART,
+                       [&](const QStringList& records) { return CardFile::lines(CardFile::parse(records) << card); }) &&
+                   m_main.SIFRELE()) {
+            // Said only once the card is in the data folder.
             m_context.prompter.message(&m_main, QStringLiteral("Save complete...."));
         }
     }

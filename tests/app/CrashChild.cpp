@@ -1,126 +1,247 @@
-// The child of the crash test: opens a data folder like the program does and makes edits on all four
-// tabs without end, saying "done <kind> <n>" on standard output after each edit is in the data folder.
+// The child of the crash test: the real program (start-up chain, password window, main window, entry
+// windows) on a data folder, driven the way a user drives it, until it is killed. On standard output it says
+// "login <password>" and "ready" once the main window is up, then waits for "go" on standard input, and
+// after every edit whose window has closed says "done <kind> <n>" ("done w <n> <password>" for a password
+// change, after "trying <password>" before its OK). Options: --die-at <step>:<k> stops the process at the
+// k-th such step of the at-rest writer, as a crash there would.
 #include "app/AppStyle.h"
-#include "app/Context.h"
+#include "app/Program.h"
 #include "app/anapencere.h"
-#include "cards/CardTab.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
-#include "platform/CodePage.h"
+#include "platform/Clock.h"
 #include "platform/ColumnList.h"
-#include "platform/Printer.h"
 #include "platform/Prompter.h"
 #include "statements/StatementTab.h"
+#include "store/AtRestWriter.h"
+#include "support/ModalDriver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
 
-class NoPrompter : public Prompter
+class ChildPrompter : public Prompter
 {
 public:
     void message(QWidget*, const QString& text, const QString&, Icon) override
     {
+        last = text;
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     bool question(QWidget*, const QString&, const QString&) override { return true; }
+    QString last;
 };
 
-class SystemTime : public Clock
+class FixedClock : public Clock
 {
 public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); }
+    // Day and month differ, so a swap of the date order shows in every start date.
+    QDateTime now() const override { return QDateTime(QDate(2026, 12, 5), QTime(10, 0)); }
 };
 
-void done(const char* kind, int n)
+void say(const QByteArray& line)
 {
-    std::printf("done %s %d\n", kind, n);
+    std::printf("%s\n", line.constData());
     std::fflush(stdout);
+}
+
+QWidget* visibleTopLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+template <typename T> T* child(QWidget* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QString::fromUtf8(name));
+    if (!found) {
+        std::fprintf(stderr, "no %s\n", name);
+        std::abort();
+    }
+    return found;
+}
+
+// Says "done" when the next modal window closes with OK.
+void whenAccepted(QWidget* window, const QByteArray& line)
+{
+    QObject::connect(static_cast<QDialog*>(window), &QDialog::finished, window, [line](int result) {
+        if (result == QDialog::Accepted)
+            say(line);
+    });
+}
+
+class Driver : public QObject
+{
+public:
+    Driver(ChildPrompter& prompter, QStringList passwords, int first, quint32 seed)
+        : m_prompter(prompter), m_passwords(std::move(passwords)), m_n(first), m_random(seed)
+    {
+        QTimer::singleShot(20, this, [this] { logIn(); });
+    }
+
+private:
+    void logIn()
+    {
+        if (auto* main = static_cast<anapencere*>(visibleTopLevel(QStringLiteral("anapencere")))) {
+            m_main = main;
+            say("login " + m_passwords.value(m_tried - 1).toUtf8());
+            say("ready");
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                std::exit(4);
+            QTimer::singleShot(0, this, [this] { edit(); });
+            return;
+        }
+        if (QWidget* window = visibleTopLevel(QStringLiteral("ŞİFREKONTROL"))) {
+            if (m_tried >= m_passwords.size()) {
+                std::fprintf(stderr, "no password opens the set\n");
+                std::exit(5);
+            }
+            auto* text = child<QLineEdit>(window, "Text1");
+            text->setText(m_passwords[m_tried++]);
+            QTest::keyClick(text, Qt::Key_Return);
+        }
+        QTimer::singleShot(10, this, [this] { logIn(); });
+    }
+
+    QString amount(const char* whole) const { return QString::fromLatin1(whole) + m_main->AYIRAC() + "50"; }
+
+    void edit()
+    {
+        const int n = m_n++;
+        const QByteArray tag = QByteArray::number(n);
+        const quint32 kind = m_random.bounded(100);
+        if (kind < 25) { // a day entry in a slot of its own
+            const QDate day(2000 + n / 336, (n / 28) % 12 + 1, n % 28 + 1);
+            auto* calendar = child<QCalendarWidget>(m_main, "AYLAR");
+            calendar->setSelectedDate(day);
+            Q_EMIT calendar->clicked(day);
+            ColumnList* list = m_main->ledger()->descriptionList(LedgerTab::Side::Incoming);
+            list->setCurrentRow(day.day() - 1, QItemSelectionModel::ClearAndSelect);
+            onNextModal([=, this](QWidget* w) {
+                whenAccepted(w, "done e " + tag);
+                child<QLineEdit>(w, "AÇIKLAMA")->setText(QStringLiteral("e%1").arg(n));
+                auto* total = child<QLineEdit>(w, "TOTAL");
+                total->setText(amount("1"));
+                QTest::keyClick(total, Qt::Key_Return);
+            });
+            QTest::keyClick(list, Qt::Key_Return);
+        } else if (kind < 45) { // a purchase
+            onNextModal([=](QWidget* w) {
+                whenAccepted(w, "done p " + tag);
+                child<QLineEdit>(w, "Text1")->setText(QStringLiteral("p%1").arg(n));
+                child<QLineEdit>(w, "Text2")->setText(QStringLiteral("100"));
+                child<QLineEdit>(w, "Text3")->setText(QStringLiteral("10"));
+                QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+            });
+            QTest::mouseClick(child<QPushButton>(m_main->installments(), "Command1"), Qt::LeftButton);
+        } else if (kind < 65) { // a statement line to pay
+            onNextModal([=, this](QWidget* w) {
+                whenAccepted(w, "done s " + tag);
+                child<QComboBox>(w, "Combo1")->setCurrentIndex(0);
+                child<QLineEdit>(w, "Text1")->setText(QStringLiteral("s%1").arg(n));
+                child<QLineEdit>(w, "Text2")->setText(amount("2"));
+                QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+            });
+            QTest::mouseClick(child<QPushButton>(m_main->statements(), "Command4"), Qt::LeftButton);
+        } else if (kind < 80) { // a line moved to the other side, whichever has one
+            StatementTab* tab = m_main->statements();
+            const auto from = m_random.bounded(2) ? StatementTab::Side::ToPay : StatementTab::Side::Paid;
+            const int rows = tab->descriptionList(from)->count();
+            if (rows > 0) {
+                tab->selectRow(from, int(m_random.bounded(rows)));
+                QTest::mouseClick(child<QPushButton>(tab, from == StatementTab::Side::ToPay ? "Command2" : "Command3"),
+                                  Qt::LeftButton);
+                say("moved " + tag);
+            }
+        } else if (kind < 94) { // a card, added from the card sheet
+            QWidget* cards = m_main->findChild<QWidget*>(QStringLiteral("CardTab"));
+            child<QLineEdit>(cards, "KİSMİ")->setText(QStringLiteral("c%1").arg(n));
+            child<QLineEdit>(cards, "KNO")->setText(QStringLiteral("4000 %1").arg(n));
+            m_prompter.last.clear();
+            QTest::mouseClick(child<QPushButton>(cards, "Command5"), Qt::LeftButton);
+            if (m_prompter.last == QLatin1String("Save complete...."))
+                say("done c " + tag);
+        } else { // the password
+            const QString next = QStringLiteral("pw%1").arg(n);
+            const QString current = m_passwords.value(m_tried - 1);
+            onNextModal([=, this](QWidget* w) {
+                child<QLineEdit>(w, "Text1")->setText(current);
+                child<QLineEdit>(w, "Text2")->setText(next);
+                child<QLineEdit>(w, "Text3")->setText(next);
+                QObject::connect(static_cast<QDialog*>(w), &QDialog::finished, w, [=, this] {
+                    if (m_prompter.last == QLatin1String("Password changed successfully....")) {
+                        m_passwords[m_tried - 1] = next;
+                        say("done w " + tag + ' ' + next.toUtf8());
+                    }
+                });
+                say("trying " + next.toUtf8());
+                m_prompter.last.clear();
+                QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+            });
+            m_main->findChild<QAction*>(QStringLiteral("sifredegistir"))->trigger();
+        }
+        QTimer::singleShot(0, this, [this] { edit(); });
+    }
+
+    ChildPrompter& m_prompter;
+    QStringList m_passwords;
+    int m_tried = 0;
+    int m_n;
+    QRandomGenerator m_random;
+    anapencere* m_main = nullptr;
+};
+
+// "--die-at Rename:3": the process ends itself at the third rename of the at-rest writer.
+void dieAt(const QString& spec)
+{
+    static const QMap<QString, AtRestWriter::Step> steps = {
+        {QStringLiteral("Create"), AtRestWriter::Step::Create}, {QStringLiteral("Write"), AtRestWriter::Step::Write},
+        {QStringLiteral("Sync"), AtRestWriter::Step::Sync},     {QStringLiteral("Rename"), AtRestWriter::Step::Rename},
+        {QStringLiteral("Remove"), AtRestWriter::Step::Remove},
+    };
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    const AtRestWriter::Step step = steps.value(parts.value(0), AtRestWriter::Step::Rename);
+    auto left = std::make_shared<int>(parts.value(1).toInt());
+    AtRestWriter::setFaultHook([=](AtRestWriter::Step at, const QString&) {
+        if (at == step && --*left <= 0)
+            std::raise(SIGKILL);
+        return 0;
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     AppStyle::apply();
-    if (argc < 5)
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 5)
         return 2;
-    const Places places(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-    int n = atoi(argv[3]);
-    QRandomGenerator random(quint32(atoi(argv[4])));
+    const int dieIndex = args.indexOf(QStringLiteral("--die-at"));
+    if (dieIndex > 0)
+        dieAt(args.value(dieIndex + 1));
 
-    NoPrompter prompter;
-    SystemTime clock;
-    SystemPrinter printer;
-    Context context(places, RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), clock, prompter, printer,
-                    [](int) {});
-    anapencere main(context);
-    if (!main.load())
-        return 3;
-    main.setOKUNANSIFRE(CodePage::decode(context.set.checkSet().firstLines[0]));
-
-    for (;; ++n) {
-        const QByteArray tag = QByteArray::number(n);
-        switch (random.bounded(5)) {
-        case 0: { // a ledger entry in a slot of its own
-            const QDate day(2000 + n / 336, (n / 28) % 12 + 1, n % 28 + 1);
-            main.ledger()->findChild<QCalendarWidget*>(QStringLiteral("AYLAR"))->setSelectedDate(day);
-            ColumnList* list = main.ledger()->descriptionList(LedgerTab::Side::Incoming);
-            list->setRowText(day.day() - 1, QStringLiteral("e%1").arg(n));
-            main.ledger()->amountList(LedgerTab::Side::Incoming)->setRowText(day.day() - 1, QStringLiteral("1,50"));
-            if (main.ledger()->KAYDET()) {
-                main.OKU();
-                done("e", n);
-            }
-            break;
-        }
-        case 1: // a purchase
-            if (main.installments()->rewrite([&](QList<InstallmentRecord> records) {
-                    records.append({QStringLiteral("p%1").arg(n), QStringLiteral("01.01.2026 "), QStringLiteral("100"),
-                                    QStringLiteral("10")});
-                    return records;
-                })) {
-                main.OKU2();
-                done("p", n);
-            }
-            break;
-        case 2: // a statement line
-            if (main.statements()->rewrite(StatementTab::Side::ToPay, [&](QList<StatementLine> lines) {
-                    lines.append({QStringLiteral("s%1").arg(n), QStringLiteral("2,50")});
-                    return lines;
-                })) {
-                main.statements()->readBoth();
-                done("s", n);
-            }
-            break;
-        case 3: { // a line moved to the other side, whichever has one
-            StatementTab* tab = main.statements();
-            const auto from = random.bounded(2) ? StatementTab::Side::ToPay : StatementTab::Side::Paid;
-            const int rows = tab->descriptionList(from)->count();
-            if (rows > 0) {
-                tab->selectRow(from, int(random.bounded(rows)));
-                tab->move(from);
-            }
-            break;
-        }
-        default: // a card
-            if (main.rewriteRecords(DataFile::KART, [&](const QStringList& records) {
-                    QStringList lines = records;
-                    lines.append(QStringLiteral("c%1").arg(n));
-                    for (int f = 1; f < 19; ++f)
-                        lines.append(QStringLiteral("field %1").arg(f));
-                    return lines;
-                })) {
-                main.OKU5();
-                done("c", n);
-            }
-            break;
-        }
-    }
+    ChildPrompter prompter;
+    FixedClock clock;
+    Driver driver(prompter, args[4].split(QLatin1Char(',')), args[2].toInt(), args[3].toUInt());
+    const int code = Program::run(args[1], prompter, clock);
+    std::fprintf(stderr, "ended with %d\n", code);
+    return 3;
 }

@@ -1,9 +1,12 @@
-// Kills a child that edits all four tabs at random moments, many times over, and checks after every kill
-// that the data folder holds a whole set with every edit the child had finished.
+// Kills the real program (the crash child) at random moments while it edits all four tabs, changes the
+// password, moves statement lines and converts the set to another machine's rules at start-up, many times
+// over. At every start the next run must open the set with the right password, and find a whole set with
+// every edit whose window had closed.
 #include "store/DataFileSet.h"
-#include "store/Scrambler.h"
+#include "store/SetTransaction.h"
 #include "support/TempFolders.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -13,9 +16,129 @@
 
 using Lines = QList<QByteArray>;
 
+namespace {
+
+struct Run
+{
+    QByteArray out;
+    QByteArray err;
+};
+
+bool waitForLine(QProcess& p, Run& run, const QByteArray& line, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!run.out.contains("\n" + line + "\n") && !run.out.startsWith(line + "\n")) {
+        if (p.state() != QProcess::Running || clock.elapsed() > timeoutMs) {
+            p.waitForFinished(100);
+            run.out += p.readAllStandardOutput();
+            run.err += p.readAllStandardError();
+            return false;
+        }
+        p.waitForReadyRead(50);
+        run.out += p.readAllStandardOutput();
+        run.err += p.readAllStandardError();
+    }
+    return true;
+}
+
+} // namespace
+
 class TestCrash : public QObject
 {
     Q_OBJECT
+
+    TempFolders m_tmp;
+    QSet<QByteArray> m_finished; // "e12", "p13", ...
+    QString m_password = QStringLiteral("kuzgun");
+    QString m_trying;
+    int m_next = 0;
+    int m_edits = 0;
+    int m_passwordChanges = 0;
+    int m_moves = 0;
+
+    QString dataFolder() const { return m_tmp.dataFolder(); }
+
+    QProcessEnvironment environment(const QString& locale) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_tmp.root() + QStringLiteral("/run"));
+        env.insert(QStringLiteral("HOME"), m_tmp.root() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp.root() + QStringLiteral("/home/.config"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.remove(QStringLiteral("LANG"));
+        return env;
+    }
+
+    // What a start has to find: no change half done, one password in all five files, whole records, every
+    // finished edit, and amounts and dates written the way AYIRAC.MDF says.
+    void checkTheSet(const QString& loggedInWith)
+    {
+        const QDir folder(dataFolder());
+        QVERIFY(!folder.exists(SetTransaction::journalName()));
+        QVERIFY2(folder.entryList({QStringLiteral("*.new")}, QDir::Files | QDir::Hidden).isEmpty(),
+                 qPrintable(folder.entryList(QDir::Files | QDir::Hidden).join(' ')));
+
+        const Lines settings = TempFolders::readAll(folder.filePath(QStringLiteral("AYIRAC.MDF"))).split('\n');
+        const QByteArray separator = settings.value(0).trimmed();
+        const bool dayFirst = settings.value(1).trimmed() == "gg/aa/yyyy";
+        QVERIFY(separator == "," || separator == ".");
+        const QByteArray otherSeparator = separator == "," ? "." : ",";
+
+        QSet<QByteArray> present;
+        const DataFileSet set(m_tmp.places());
+        for (DataFile f : DataFileSet::files()) {
+            const Lines lines = TempFolders::unscrambledLines(set.atRestPath(f));
+            QCOMPARE(QString::fromUtf8(lines.value(0)), loggedInWith);
+            QCOMPARE((lines.size() - 1) % DataFileSet::recordLines(f), 0);
+            for (const QByteArray& line : lines)
+                present.insert(line);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype inRecord = (i - 1) % DataFileSet::recordLines(f);
+                const QByteArray& line = lines[i];
+                const bool amount = (f == DataFile::DATA && inRecord % 2 == 0 && inRecord > 0 && !line.isEmpty()) ||
+                                    ((f == DataFile::EKSTREODENECEK || f == DataFile::EKSTREODENEN) && inRecord == 1);
+                if (amount) {
+                    QVERIFY2(line.contains(separator) && !line.contains(otherSeparator), line.constData());
+                } else if (f == DataFile::TAKSIT && inRecord == 1) {
+                    // 5 December: the day comes first on a day-first machine.
+                    QVERIFY2(line.startsWith(dayFirst ? "5" : "12"), line.constData());
+                }
+            }
+        }
+        // A moved statement line may stand on either side.
+        for (const QByteArray& edit : std::as_const(m_finished))
+            QVERIFY2(present.contains(edit), edit.constData());
+    }
+
+    void take(const Run& run)
+    {
+        // Nothing but what a smooth edit says: no failed save, no refused working copy.
+        static const QList<QByteArray> expected = {"Save complete....", "Password changed successfully....",
+                                                   "Password is incorrect... PLease check it."};
+        for (const QByteArray& line : run.err.split('\n')) {
+            if (line.startsWith("message: "))
+                QVERIFY2(expected.contains(line.mid(9)), line.constData());
+        }
+        for (const QByteArray& line : run.out.split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.value(0) == "moved") {
+                ++m_moves;
+            } else if (parts.value(0) == "trying") {
+                m_trying = QString::fromUtf8(parts.value(1));
+            } else if (parts.size() >= 3 && parts[0] == "done") {
+                ++m_edits;
+                m_next = qMax(m_next, parts[2].toInt() + 1);
+                if (parts[1] == "w") {
+                    m_password = QString::fromUtf8(parts.value(3));
+                    ++m_passwordChanges;
+                } else
+                    m_finished.insert(parts[1] + parts[2]);
+            }
+        }
+        m_next += 1; // the edit cut short is done afresh under a new number
+    }
 
 private Q_SLOTS:
     void killedAtRandomMoments()
@@ -25,61 +148,88 @@ private Q_SLOTS:
         const int rounds = qEnvironmentVariableIntValue("KESENOT_CRASH_ROUNDS") > 0
                                ? qEnvironmentVariableIntValue("KESENOT_CRASH_ROUNDS")
                                : 10;
-        TempFolders tmp;
-        const DataFileSet set(tmp.places());
-        for (DataFile f : DataFileSet::files())
-            TempFolders::writeScrambled(set.atRestPath(f), {"kuzgun"});
-        TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), ",\r\ngg/aa/yyyy\r\n");
+        QDir().mkpath(m_tmp.root() + QStringLiteral("/run"));
+        QFile::setPermissions(m_tmp.root() + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-        QRandomGenerator random(20261212);
-        QSet<QByteArray> finished; // "e12", "p13", ...
-        int next = 0;
-        int edits = 0;
+        QRandomGenerator random(20261213);
+        int selfKilled = 0;
+        int inStartUp = 0;
         for (int round = 0; round < rounds; ++round) {
+            // Every start is on a machine with the other rules, so every start converts the set.
+            const QString locale = round % 2 ? QStringLiteral("en_US.UTF-8") : QStringLiteral("tr_TR.UTF-8");
+            QStringList passwords{m_password};
+            if (!m_trying.isEmpty() && m_trying != m_password)
+                passwords.append(m_trying);
+            QStringList args{dataFolder(), QString::number(m_next), QString::number(random.bounded(100000)),
+                             passwords.join(QLatin1Char(','))};
+            const int mode = round % 5;
+            if (mode == 3) // ends itself at a rename of the writer: inside a set transaction or a single save
+                args << QStringLiteral("--die-at") << QStringLiteral("Rename:%1").arg(1 + random.bounded(12));
+
             QProcess p;
-            p.start(child, {tmp.dataFolder(), tmp.workFolder(), QString::number(next),
-                            QString::number(random.bounded(100000))});
+            p.setProcessEnvironment(environment(locale));
+            p.start(child, args);
             QVERIFY(p.waitForStarted(10000));
-            // Let it get going, then kill it wherever it is.
-            QTest::qWait(300 + int(random.bounded(700)));
-            QVERIFY2(p.state() == QProcess::Running && p.processId() > 0,
-                     p.readAllStandardError().constData()); // it must still be at work
-            ::kill(pid_t(p.processId()), SIGKILL);
-            QVERIFY(p.waitForFinished(10000));
-            QCOMPARE(p.exitStatus(), QProcess::CrashExit);
-            const QList<QByteArray> out = p.readAllStandardOutput().split('\n');
-            for (const QByteArray& line : out) {
-                const QList<QByteArray> parts = line.split(' ');
-                if (parts.size() == 3 && parts[0] == "done") {
-                    finished.insert(parts[1] + parts[2]);
-                    next = qMax(next, parts[2].toInt() + 1);
-                    ++edits;
+            Run run;
+            if (mode == 4 && round > 0) {
+                // Killed in the middle of the start: the recovery, the conversion, the Load.
+                QTest::qWait(1000 + int(random.bounded(400)));
+                ++inStartUp;
+            } else {
+                QVERIFY2(
+                    waitForLine(p, run, "ready", 30000) || (mode == 3 && p.state() != QProcess::Running),
+                    qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(run.out + run.err))));
+                if (p.state() == QProcess::Running) {
+                    const QList<QByteArray> out = run.out.split('\n');
+                    for (const QByteArray& line : out) {
+                        if (line.startsWith("login "))
+                            checkTheSet(QString::fromUtf8(line.mid(6)));
+                    }
+                    if (QTest::currentTestFailed()) {
+                        p.kill();
+                        p.waitForFinished();
+                        return;
+                    }
+                    m_password = QString::fromUtf8(run.out.mid(run.out.indexOf("login ") + 6).split('\n').value(0));
+                    m_trying.clear();
+                    p.write("go\n");
+                    p.waitForBytesWritten(1000);
+                    QTest::qWait(200 + int(random.bounded(1500)));
                 }
             }
-            next += 1; // the edit cut short is done afresh under a new number
-
-            // A whole set: every file reads, the password lines agree, every record is complete.
-            QList<Lines> files;
-            for (DataFile f : DataFileSet::files())
-                files.append(TempFolders::unscrambledLines(set.atRestPath(f)));
-            for (const Lines& lines : files)
-                QCOMPARE(lines.value(0), QByteArray("kuzgun"));
-            QCOMPARE((files[0].size() - 1) % 125, 0);
-            QCOMPARE((files[1].size() - 1) % 4, 0);
-            QCOMPARE((files[2].size() - 1) % 2, 0);
-            QCOMPARE((files[3].size() - 1) % 2, 0);
-            QCOMPARE((files[4].size() - 1) % 19, 0);
-            // Every finished edit is there; a moved statement line may stand on either side.
-            QSet<QByteArray> present;
-            for (const Lines& lines : files) {
-                for (const QByteArray& line : lines)
-                    present.insert(line);
-            }
-            for (const QByteArray& edit : std::as_const(finished))
-                QVERIFY2(present.contains(edit), edit.constData());
+            if (p.state() == QProcess::Running)
+                ::kill(pid_t(p.processId()), SIGKILL);
+            else
+                ++selfKilled;
+            if (p.state() != QProcess::NotRunning)
+                QVERIFY(p.waitForFinished(10000));
+            run.out += p.readAllStandardOutput();
+            run.err += p.readAllStandardError();
+            QVERIFY2(p.exitStatus() == QProcess::CrashExit, run.err.right(2000).constData());
+            take(run);
+            if (QTest::currentTestFailed())
+                return;
         }
-        QVERIFY2(edits >= rounds, qPrintable(QStringLiteral("only %1 edits were finished").arg(edits)));
-        qInfo("%d kills, %d finished edits checked", rounds, edits);
+
+        // One more start: it must open the set and find everything.
+        QProcess p;
+        p.setProcessEnvironment(environment(QStringLiteral("tr_TR.UTF-8")));
+        QStringList passwords{m_password};
+        if (!m_trying.isEmpty() && m_trying != m_password)
+            passwords.append(m_trying);
+        p.start(child, {dataFolder(), QString::number(m_next), QStringLiteral("1"), passwords.join(QLatin1Char(','))});
+        QVERIFY(p.waitForStarted(10000));
+        Run run;
+        QVERIFY2(waitForLine(p, run, "ready", 30000), (run.out + run.err).right(3000).constData());
+        checkTheSet(QString::fromUtf8(run.out.mid(run.out.indexOf("login ") + 6).split('\n').value(0)));
+        p.kill();
+        p.waitForFinished();
+
+        QVERIFY2(m_edits >= rounds / 2, qPrintable(QStringLiteral("only %1 edits were finished").arg(m_edits)));
+        qInfo("%d kills (%d at a rename of the writer, %d during the start), %d finished edits checked, among them "
+              "%d password changes; %d statement lines moved",
+              rounds, selfKilled, inStartUp, m_edits, m_passwordChanges, m_moves);
     }
 };
 
