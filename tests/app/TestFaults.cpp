@@ -1,18 +1,26 @@
-// Faults from outside while the program runs: a working copy removed, a work folder whose writes stop
-// part-way, a data folder that refuses writes. The user is told, the program goes on, and the data folder
-// keeps its last good content.
+// Faults from outside while the program runs: a working copy removed or changed, a work folder whose writes
+// stop part-way, a full or read-only data folder, a writer that fails at any step. The user is told, the main
+// window marks the data folder as behind, the program goes on and does not end without asking, and the data
+// folder keeps its last good content.
 #include "app/AppStyle.h"
 #include "installments/InstallmentEntry.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
 #include "platform/ColumnList.h"
+#include "store/AtRestWriter.h"
+#include "store/Backups.h"
 #include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
 #include "support/StartupHarness.h"
 
+#include <QAction>
 #include <QDir>
+#include <QLabel>
+#include <QProcess>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,13 +28,58 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
+// A file system of its own over a folder, for faults a test cannot make with permissions as root.
+class Mount
+{
+public:
+    Mount(const QString& folder, const QStringList& options)
+    {
+        QDir().mkpath(folder);
+        m_folder = folder;
+        m_mounted = QProcess::execute(QStringLiteral("mount"), options + QStringList{folder}) == 0;
+    }
+    ~Mount() { release(); }
+    bool isMounted() const { return m_mounted; }
+    bool run(const QStringList& options) const
+    {
+        return QProcess::execute(QStringLiteral("mount"), options + QStringList{m_folder}) == 0;
+    }
+    void release()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+        m_mounted = false;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// Fills a file system until it has no room left.
+void fill(const QString& path)
+{
+    QFile filler(path);
+    filler.open(QIODevice::WriteOnly);
+    const QByteArray block(512, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+}
+
 struct Run
 {
     StartupHarness h;
+    // A file system mounted over the data folder, when the test asks for one; it goes before the folders.
+    std::unique_ptr<Mount> mount;
     anapencere* main = nullptr;
 
-    explicit Run(const Lines& ledger = {}, const Lines& purchases = {})
+    explicit Run(const Lines& ledger = {}, const Lines& purchases = {}, const QStringList& mountOptions = {})
     {
+        if (!mountOptions.isEmpty()) {
+            mount = std::make_unique<Mount>(h.tmp.dataFolder(), mountOptions);
+            if (!mount->isMounted())
+                return;
+        }
         h.writeSet("kuzgun", {ledger, purchases});
         h.writeSettings(",", "gg/aa/yyyy");
         h.clock.set(QDateTime(QDate(2008, 3, 10), QTime(9, 0)));
@@ -48,6 +101,13 @@ struct Run
         QTest::keyClick(list, Qt::Key_Return);
     }
     Lines atRest(DataFile f) const { return TempFolders::unscrambledLines(h.set().atRestPath(f)); }
+    bool behindShown() const { return main->findChild<QLabel*>(QStringLiteral("dataFolderBehind"))->isVisible(); }
+    // Exit from the menu; true when the program ended.
+    bool exit()
+    {
+        main->findChild<QAction*>(QStringLiteral("cikis"))->trigger();
+        return !h.endCodes.isEmpty();
+    }
 };
 
 } // namespace
@@ -161,6 +221,236 @@ private Q_SLOTS:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(r.h.prompter.shown.size(), 1);
         QCOMPARE(r.atRest(DataFile::DATA), saved);
+    }
+
+    // The data folder is a 64 KiB tmpfs that fills up: a day entry must not put an empty file in place of
+    // DATA.MDF, and the next start must open the set.
+    void fullDataFolder()
+    {
+        Run r(ledgerBlock("TARIH20082", {{"kept", "5", "", ""}}), {},
+              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+               QStringLiteral("size=64k,mode=0700"), QStringLiteral("tmpfs")});
+        if (!r.mount->isMounted())
+            QSKIP("no tmpfs can be mounted here; failingWriter fails the writer at each step instead");
+        QVERIFY(r.main);
+        const QByteArray saved = TempFolders::readAll(r.h.set().atRestPath(DataFile::DATA));
+        const QString filler = r.h.tmp.dataFolder() + QStringLiteral("/filler");
+        fill(filler);
+
+        r.enter(1, QStringLiteral("no room"), QStringLiteral("1"));
+        QCOMPARE(TempFolders::readAll(r.h.set().atRestPath(DataFile::DATA)), saved);
+        QCOMPARE(r.h.prompter.shown.size(), 1);
+        QVERIFY(r.h.prompter.texts().first().startsWith(QLatin1String("The last change could not be saved")));
+        QVERIFY(r.h.prompter.texts().first().contains(QLatin1String("No space left on device")));
+        QVERIFY(r.behindShown());
+        QVERIFY(QDir(r.h.tmp.dataFolder()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
+
+        // Room again: the next change brings both entries in, and the mark goes.
+        QFile::remove(filler);
+        r.enter(2, QStringLiteral("room again"), QStringLiteral("2"));
+        QVERIFY(!r.behindShown());
+        QVERIFY(r.atRest(DataFile::DATA).contains("no room"));
+        QVERIFY(r.atRest(DataFile::DATA).contains("room again"));
+        QVERIFY(r.exit());
+
+        r.h.restart();
+        QVERIFY(r.h.startToPasswordWindow() && r.h.logIn(QStringLiteral("kuzgun")));
+        QVERIFY(r.h.mainWindow()->ledger()->descriptionList(LedgerTab::Side::Incoming)->rowText(0) ==
+                QLatin1String("no room"));
+        r.h.mainWindow()->shutdown();
+    }
+
+    // The writer fails at each of its steps in turn, as a disk may: the old file stays whole, nothing
+    // temporary is left, the user is told, and the next change saves everything.
+    void failingWriter_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("code");
+        QTest::newRow("create") << int(AtRestWriter::Step::Create) << ENOSPC;
+        QTest::newRow("write, half written") << int(AtRestWriter::Step::Write) << ENOSPC;
+        QTest::newRow("flush to disk") << int(AtRestWriter::Step::Sync) << EIO;
+        QTest::newRow("close") << int(AtRestWriter::Step::Close) << EIO;
+        QTest::newRow("rename") << int(AtRestWriter::Step::Rename) << EROFS;
+        QTest::newRow("folder sync") << int(AtRestWriter::Step::SyncFolder) << EIO;
+    }
+    void failingWriter()
+    {
+        QFETCH(int, step);
+        QFETCH(int, code);
+        Run r(ledgerBlock("TARIH20082", {{"kept", "5", "", ""}}));
+        const Lines saved = r.atRest(DataFile::DATA);
+        AtRestWriter::setFaultHook([&](AtRestWriter::Step at, const QString&) { return int(at) == step ? code : 0; });
+        r.enter(1, QStringLiteral("during"), QStringLiteral("1"));
+        AtRestWriter::setFaultHook({});
+
+        const Lines now = r.atRest(DataFile::DATA);
+        // Once renamed, the new file is whole; the failed folder sync is still told, since it may not last.
+        QVERIFY(now == saved || (step == int(AtRestWriter::Step::SyncFolder) && now.contains("during")));
+        QCOMPARE(r.h.prompter.shown.size(), 1);
+        QVERIFY(r.h.prompter.texts().first().contains(QString::fromLocal8Bit(std::strerror(code))));
+        QVERIFY(r.behindShown());
+        QCOMPARE(QDir(r.h.tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 6);
+
+        r.enter(2, QStringLiteral("after"), QStringLiteral("2"));
+        QVERIFY(!r.behindShown());
+        QCOMPARE(r.h.prompter.shown.size(), 1);
+        for (const char* text : {"kept", "during", "after"})
+            QVERIFY2(r.atRest(DataFile::DATA).contains(text), text);
+    }
+
+    // A read-only data folder (a read-only mount; as root, permissions do not stop writes): every change is
+    // marked as missing there, Exit asks, and the working copies stay until the user chooses.
+    void readOnlyDataFolderIsNeverSilent()
+    {
+        Run r;
+        Mount bind(r.h.tmp.dataFolder(), {QStringLiteral("--bind"), r.h.tmp.dataFolder()});
+        const bool mounted = bind.isMounted() && bind.run({QStringLiteral("-o"), QStringLiteral("remount,bind,ro")});
+        if (!mounted) { // the writer answers as a read-only file system does
+            qInfo("no read-only mount here: the writer's fault seam stands in for it");
+            AtRestWriter::setFaultHook([](AtRestWriter::Step, const QString&) { return EROFS; });
+        }
+        const Lines saved = r.atRest(DataFile::DATA);
+
+        r.enter(1, QStringLiteral("first"), QStringLiteral("1"));
+        r.enter(2, QStringLiteral("second"), QStringLiteral("2"));
+        QCOMPARE(r.h.prompter.shown.size(), 1); // one message, and the mark after every later change
+        QVERIFY(r.h.prompter.texts().first().contains(QLatin1String("Read-only file system")));
+        QVERIFY(r.behindShown());
+        QCOMPARE(r.atRest(DataFile::DATA), saved);
+
+        // Exit asks; No keeps the program and its working copies.
+        r.h.prompter.answers = {false};
+        QVERIFY(!r.exit());
+        QCOMPARE(r.h.prompter.shown.last().text,
+                 QStringLiteral("Some changes could not be saved in the data folder %1. If KESENOT ends now, they "
+                                "are lost.\n\nEnd KESENOT anyway?")
+                     .arg(r.h.tmp.dataFolder()));
+        QVERIFY(r.h.prompter.shown.last().question);
+        QVERIFY(r.main->isVisible());
+        QVERIFY(r.h.anyWorkingCopy());
+        // Closing the window asks the same.
+        r.h.prompter.answers = {false};
+        QVERIFY(!r.main->close());
+        QVERIFY(r.h.endCodes.isEmpty());
+
+        // Writable again: Exit saves first and ends without a question.
+        if (mounted)
+            bind.release();
+        AtRestWriter::setFaultHook({});
+        r.h.prompter.clear();
+        QVERIFY(r.exit());
+        QVERIFY(r.h.prompter.shown.isEmpty());
+        QVERIFY(!r.h.anyWorkingCopy());
+        for (const char* text : {"first", "second"})
+            QVERIFY2(r.atRest(DataFile::DATA).contains(text), text);
+    }
+
+    void endingAnywayWhileBehindDropsTheWorkingCopies()
+    {
+        Run r;
+        AtRestWriter::setFaultHook([](AtRestWriter::Step, const QString&) { return EROFS; });
+        r.enter(1, QStringLiteral("lost"), QStringLiteral("1"));
+        r.h.prompter.answers = {true};
+        QVERIFY(r.exit());
+        AtRestWriter::setFaultHook({});
+        QVERIFY(r.h.prompter.shown.last().question);
+        QVERIFY(!r.h.anyWorkingCopy());
+    }
+
+    // Working copies changed from outside while the program runs never reach the data folder.
+    void tamperedWorkingCopy_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // what the working copy of TAKSIT.MDF becomes
+        QTest::newRow("another password line") << QByteArray("intruder\r\ntv\r\n20.01.2008 \r\n1200\r\n12\r\n");
+        QTest::newRow("binary bytes") << QByteArray("\x7f\x45\x4c\x46\x02\x01\x01\x00\n\r\x03\x00\x3e", 13);
+        QTest::newRow("emptied") << QByteArray();
+        QTest::newRow("a purchase taken out") << QByteArray("kuzgun\r\n");
+    }
+    void tamperedWorkingCopy()
+    {
+        QFETCH(QByteArray, content);
+        Run r({}, {"tv", "20.01.2008 ", "1200", "12"});
+        const QByteArray saved = TempFolders::readAll(r.h.set().atRestPath(DataFile::TAKSIT));
+        TempFolders::writeAll(r.h.set().workingPath(DataFile::TAKSIT), content);
+
+        // An edit on another tab brings the data folder up to date: TAKSIT.MDF is not taken from outside.
+        r.enter(1, QStringLiteral("ledger"), QStringLiteral("1"));
+        QCOMPARE(TempFolders::readAll(r.h.set().atRestPath(DataFile::TAKSIT)), saved);
+        QVERIFY(r.atRest(DataFile::DATA).contains("ledger"));
+        QCOMPARE(r.h.prompter.shown.size(), 1);
+        QVERIFY2(r.h.prompter.texts().first().contains(QLatin1String("TAKSIT.MDF was changed outside KESENOT")),
+                 qPrintable(r.h.prompter.texts().first()));
+        // The working copy is the saved one again, and the next start opens the set.
+        QCOMPARE(TempFolders::readAll(r.h.set().workingPath(DataFile::TAKSIT)),
+                 QByteArray("kuzgun\r\ntv\r\n20.01.2008 \r\n1200\r\n12\r\n"));
+        QVERIFY(!r.behindShown());
+        QVERIFY(r.exit());
+        r.h.restart();
+        QVERIFY(r.h.startToPasswordWindow() && r.h.logIn(QStringLiteral("kuzgun")));
+        QCOMPARE(r.h.mainWindow()->installments()->rowCount(), 1);
+        r.h.mainWindow()->shutdown();
+    }
+
+    // The same copy, changed and then edited on its own tab: the edit goes onto the saved records.
+    void tamperedWorkingCopyOfTheTabBeingEdited()
+    {
+        Run r(ledgerBlock("TARIH20082", {{"kept", "5", "", ""}}));
+        TempFolders::writeAll(r.h.set().workingPath(DataFile::DATA), "kuzgun\r\n");
+        r.enter(1, QStringLiteral("new"), QStringLiteral("1"));
+        QVERIFY(r.h.prompter.texts().first().contains(QLatin1String("DATA.MDF was changed outside KESENOT")));
+        const Lines data = r.atRest(DataFile::DATA);
+        QVERIFY(data.contains("kept"));
+        QVERIFY(data.contains("new"));
+    }
+
+    // The day entry window closes only once its entry is in the data folder.
+    void dayEntryIsSavedBeforeItsWindowCloses()
+    {
+        Run r;
+        bool savedWhenClosed = false;
+        ColumnList* list = r.main->ledger()->descriptionList(LedgerTab::Side::Incoming);
+        list->setCurrentRow(4, QItemSelectionModel::ClearAndSelect);
+        onNextModal([&](QWidget* w) {
+            QObject::connect(static_cast<QDialog*>(w), &QDialog::finished, w,
+                             [&] { savedWhenClosed = r.atRest(DataFile::DATA).contains("at once"); });
+            w->findChild<QLineEdit*>(QStringLiteral("AÇIKLAMA"))->setText(QStringLiteral("at once"));
+            auto* total = w->findChild<QLineEdit*>(QStringLiteral("TOTAL"));
+            total->setText(QStringLiteral("7"));
+            QTest::keyClick(total, Qt::Key_Return);
+        });
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(savedWhenClosed);
+    }
+
+    // Ten refused starts must not cost one good backup: the set is copied only after its password was typed.
+    void refusedStartsTakeNoBackup()
+    {
+        StartupHarness h;
+        h.writeSet("kuzgun");
+        h.writeSettings(",", "gg/aa/yyyy");
+        for (int d = 1; d <= 10; ++d)
+            QVERIFY(Backups::makeDaily(h.set(), QDate(2026, 11, d), nullptr));
+        // KART.MDF from another set.
+        TempFolders::writeScrambled(h.set().atRestPath(DataFile::KART), {"other"});
+        const QStringList before = QDir(Backups::folder(h.tmp.places())).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (int d = 1; d <= 10; ++d) {
+            h.restart();
+            h.clock.set(QDateTime(QDate(2026, 12, d), QTime(9, 0)));
+            QVERIFY(!h.startToPasswordWindow());
+            QCOMPARE(h.prompter.texts(), QStringList{"The passwords of the 5 files are not the same. You have to "
+                                                     "carry all 5 *.mdf files everytime..."});
+        }
+        QCOMPARE(QDir(Backups::folder(h.tmp.places())).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+
+        // The set mended, a start with the right password takes the day's copy.
+        TempFolders::writeScrambled(h.set().atRestPath(DataFile::KART), {"kuzgun"});
+        h.restart();
+        h.clock.set(QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!QDir(Backups::folder(h.tmp.places())).exists(QStringLiteral("2026-12-11")));
+        QVERIFY(h.logIn(QStringLiteral("kuzgun")));
+        QVERIFY(QDir(Backups::folder(h.tmp.places())).exists(QStringLiteral("2026-12-11")));
+        h.mainWindow()->shutdown();
     }
 };
 

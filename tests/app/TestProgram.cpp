@@ -26,11 +26,12 @@ class TestProgram : public QObject
 
     QString executable() const { return qEnvironmentVariable("KESENOT_EXECUTABLE"); }
 
-    std::unique_ptr<QProcess> start(const TempFolders& tmp, const QString& locale)
+    std::unique_ptr<QProcess> start(const TempFolders& tmp, const QString& locale, const QString& runtime = QString())
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.root() + QStringLiteral("/run"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                   runtime.isEmpty() ? tmp.root() + QStringLiteral("/run") : runtime);
         env.insert(QStringLiteral("HOME"), tmp.root() + QStringLiteral("/home"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("LC_ALL"), locale);
@@ -83,6 +84,34 @@ class TestProgram : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(QFileInfo(executable()).isExecutable(), qPrintable(executable())); }
+
+    // Two sessions (or sudo -u) have two work folders, but share the data folder: the second copy is refused
+    // before it touches a file.
+    void secondCopyFromAnotherSessionIsRefused()
+    {
+        TempFolders tmp;
+        const QString other = tmp.root() + QStringLiteral("/other-session");
+        for (const QString& runtime : {tmp.root() + QStringLiteral("/run"), other}) {
+            QDir().mkpath(runtime);
+            QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        auto first = start(tmp, QStringLiteral("de_DE.UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
+        waitForTheLoad();
+        const auto dataBefore = snapshot(dataFolder(tmp));
+
+        auto second = start(tmp, QStringLiteral("de_DE.UTF-8"), other);
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += second->readAllStandardError())
+                                     .contains("Another copy of KESENOT is working on the data folder"),
+                                 10000);
+        terminate(*second);
+        QCOMPARE(snapshot(dataFolder(tmp)), dataBefore);
+        QVERIFY(
+            QDir(other + QStringLiteral("/kesenot")).entryList(QDir::Files | QDir::Hidden).filter(".MDF").isEmpty());
+        QCOMPARE(workingCopies(tmp), 5);
+        QCOMPARE(terminate(*first), 0);
+    }
 
     void firstStartThenAnotherMachine()
     {

@@ -336,6 +336,28 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(o.messageFile()));
     }
 
+    // The program ends (tray Exit) while a message travels: the plain message file does not stay behind.
+    void endDuringAnUploadLeavesNoMessageFile()
+    {
+        StartupHarness h;
+        h.writeSuppliedSet();
+        QVERIFY(h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")));
+        const QString file = MESAJGONDER::messagePath(*h.context);
+        bool whileSending = false;
+        bool afterExit = true;
+        onNextModal([&](QWidget* w) {
+            w->findChild<QPlainTextEdit*>(QStringLiteral("Text3"))->setPlainText(QStringLiteral("hello"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+            whileSending = QFile::exists(file);
+            h.mainWindow()->findChild<QAction*>(QStringLiteral("popçıkış"))->trigger();
+            afterExit = QFile::exists(file);
+        });
+        h.mainWindow()->findChild<QAction*>(QStringLiteral("gonder"))->trigger();
+        QVERIFY(whileSending);
+        QVERIFY(!afterExit);
+        QCOMPARE(h.endCodes, QList<int>{0});
+    }
+
     void failedUploadSaysSo_data()
     {
         QTest::addColumn<QString>("how");
