@@ -275,8 +275,7 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
         }
         QByteArray current;
         const bool atRestRead = LineFile::readRaw(atRestPath(f), &current).ok();
-        if (const auto why = checkWorkingCopy(
-                f, plain, atRestRead ? QByteArrayView(Scrambler::unscramble(current)) : QByteArrayView())) {
+        if (const auto why = checkWorkingCopy(f, plain, atRestRead ? QByteArrayView(current) : QByteArrayView())) {
             result.refused.append({f, *why});
             continue;
         }
@@ -416,9 +415,8 @@ bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error)
             return false;
         }
         QByteArray atRest;
-        if (LineFile::readRaw(atRestPath(f), &atRest).ok())
-            atRest = Scrambler::unscramble(atRest);
-        if (const auto why = checkWorkingCopy(f, content, atRest)) {
+        const bool atRestRead = LineFile::readRaw(atRestPath(f), &atRest).ok();
+        if (const auto why = checkWorkingCopy(f, content, atRestRead ? QByteArrayView(atRest) : QByteArrayView())) {
             appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), *why));
             return false;
         }

@@ -79,7 +79,8 @@ public:
     // bytes would not change is left alone.
     SyncResult sync(const QList<std::pair<QString, QByteArray>>& alongside = {}) const;
     bool SIFRELE(QString* error = nullptr) const;
-    // Why a working copy may not go into the data folder, or nothing when it may.
+    // Why a working copy may not go into the data folder, or nothing when it may. 'atRestContent' is the
+    // at-rest file as it lies (only its lines are counted, and the scramble keeps line ends), or null.
     std::optional<QString> checkWorkingCopy(DataFile file, QByteArrayView plain, QByteArrayView atRestContent) const;
     // Whether the working copy is no longer what this program last wrote or read into it.
     bool changedOutside(DataFile file) const;
