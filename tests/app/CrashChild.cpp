@@ -3,7 +3,8 @@
 // "login <password>" and "ready" once the main window is up, then waits for "go" on standard input, and
 // after every edit whose window has closed says "done <kind> <n>" ("done w <n> <password>" for a password
 // change, after "trying <password>" before its OK). Options: --die-at <step>:<k> stops the process at the
-// k-th such step of the at-rest writer, as a crash there would.
+// k-th such step of the at-rest writer, as a crash there would; --only <kind> makes only edits of that kind
+// (e, p, s, m, c or w).
 #include "app/AppStyle.h"
 #include "app/Program.h"
 #include "app/anapencere.h"
@@ -88,8 +89,8 @@ void whenAccepted(QWidget* window, const QByteArray& line)
 class Driver : public QObject
 {
 public:
-    Driver(ChildPrompter& prompter, QStringList passwords, int first, quint32 seed)
-        : m_prompter(prompter), m_passwords(std::move(passwords)), m_n(first), m_random(seed)
+    Driver(ChildPrompter& prompter, QStringList passwords, int first, quint32 seed, QString only)
+        : m_prompter(prompter), m_passwords(std::move(passwords)), m_n(first), m_random(seed), m_only(std::move(only))
     {
         QTimer::singleShot(20, this, [this] { logIn(); });
     }
@@ -125,7 +126,10 @@ private:
     {
         const int n = m_n++;
         const QByteArray tag = QByteArray::number(n);
-        const quint32 kind = m_random.bounded(100);
+        static const QMap<QString, quint32> kinds = {{QStringLiteral("e"), 0},  {QStringLiteral("p"), 25},
+                                                     {QStringLiteral("s"), 45}, {QStringLiteral("m"), 65},
+                                                     {QStringLiteral("c"), 80}, {QStringLiteral("w"), 94}};
+        const quint32 kind = m_only.isEmpty() ? m_random.bounded(100) : kinds.value(m_only);
         if (kind < 25) { // a day entry in a slot of its own
             const QDate day(2000 + n / 336, (n / 28) % 12 + 1, n % 28 + 1);
             auto* calendar = child<QCalendarWidget>(m_main, "AYLAR");
@@ -204,6 +208,7 @@ private:
     int m_tried = 0;
     int m_n;
     QRandomGenerator m_random;
+    QString m_only;
     anapencere* m_main = nullptr;
 };
 
@@ -240,7 +245,9 @@ int main(int argc, char** argv)
 
     ChildPrompter prompter;
     FixedClock clock;
-    Driver driver(prompter, args[4].split(QLatin1Char(',')), args[2].toInt(), args[3].toUInt());
+    const int onlyIndex = args.indexOf(QStringLiteral("--only"));
+    Driver driver(prompter, args[4].split(QLatin1Char(',')), args[2].toInt(), args[3].toUInt(),
+                  onlyIndex > 0 ? args.value(onlyIndex + 1) : QString());
     const int code = Program::run(args[1], prompter, clock);
     std::fprintf(stderr, "ended with %d\n", code);
     return 3;

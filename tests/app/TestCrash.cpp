@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 using Lines = QList<QByteArray>;
 
@@ -48,7 +49,7 @@ class TestCrash : public QObject
 {
     Q_OBJECT
 
-    TempFolders m_tmp;
+    std::unique_ptr<TempFolders> m_tmp;
     QSet<QByteArray> m_finished; // "e12", "p13", ...
     QString m_password = QStringLiteral("kuzgun");
     QString m_trying;
@@ -57,14 +58,27 @@ class TestCrash : public QObject
     int m_passwordChanges = 0;
     int m_moves = 0;
 
-    QString dataFolder() const { return m_tmp.dataFolder(); }
+    QString dataFolder() const { return m_tmp->dataFolder(); }
+
+    // A new data folder, and a private folder standing for the session's runtime folder.
+    void freshFolders()
+    {
+        m_tmp = std::make_unique<TempFolders>();
+        QDir().mkpath(m_tmp->root() + QStringLiteral("/run"));
+        QFile::setPermissions(m_tmp->root() + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_finished.clear();
+        m_password = QStringLiteral("kuzgun");
+        m_trying.clear();
+        m_next = 0;
+    }
 
     QProcessEnvironment environment(const QString& locale) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_tmp.root() + QStringLiteral("/run"));
-        env.insert(QStringLiteral("HOME"), m_tmp.root() + QStringLiteral("/home"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp.root() + QStringLiteral("/home/.config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_tmp->root() + QStringLiteral("/run"));
+        env.insert(QStringLiteral("HOME"), m_tmp->root() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp->root() + QStringLiteral("/home/.config"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("LC_ALL"), locale);
         env.remove(QStringLiteral("LANG"));
@@ -87,7 +101,7 @@ class TestCrash : public QObject
         const QByteArray otherSeparator = separator == "," ? "." : ",";
 
         QSet<QByteArray> present;
-        const DataFileSet set(m_tmp.places());
+        const DataFileSet set(m_tmp->places());
         for (DataFile f : DataFileSet::files()) {
             const Lines lines = TempFolders::unscrambledLines(set.atRestPath(f));
             QCOMPARE(QString::fromUtf8(lines.value(0)), loggedInWith);
@@ -141,6 +155,69 @@ class TestCrash : public QObject
     }
 
 private Q_SLOTS:
+    // A password change replaces all five files; killed before, between or after any of its renames, the next
+    // start opens the set with one password, the old one until the change counted and the new one after.
+    void passwordChangeKilledAtEachStep_data()
+    {
+        QTest::addColumn<QString>("dieAt");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("writing the third new file") << QStringLiteral("Write:3") << false;
+        QTest::newRow("naming the journal") << QStringLiteral("Rename:1") << false;
+        for (int k = 2; k <= 6; ++k)
+            QTest::newRow(qPrintable(QStringLiteral("rename %1 of 5").arg(k - 1)))
+                << QStringLiteral("Rename:%1").arg(k) << true;
+        QTest::newRow("removing the journal") << QStringLiteral("Remove:1") << true;
+    }
+    void passwordChangeKilledAtEachStep()
+    {
+        QFETCH(QString, dieAt);
+        QFETCH(bool, changed);
+        const QString child = qEnvironmentVariable("KESENOT_CRASH_CHILD");
+        QVERIFY2(!child.isEmpty(), "KESENOT_CRASH_CHILD is not set");
+        freshFolders();
+        const QString locale = QStringLiteral("tr_TR.UTF-8");
+
+        // A first start writes the new set; the start after it, on the same machine, writes nothing before
+        // the password change, so the steps counted are the change's own.
+        {
+            QProcess first;
+            first.setProcessEnvironment(environment(locale));
+            first.start(child, {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("kuzgun")});
+            Run run;
+            QVERIFY(first.waitForStarted(10000));
+            QVERIFY2(waitForLine(first, run, "ready", 30000), run.err.constData());
+            first.kill();
+            first.waitForFinished();
+        }
+        QProcess p;
+        p.setProcessEnvironment(environment(locale));
+        p.start(child, {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("kuzgun"),
+                        QStringLiteral("--only"), QStringLiteral("w"), QStringLiteral("--die-at"), dieAt});
+        QVERIFY(p.waitForStarted(10000));
+        Run run;
+        QVERIFY2(waitForLine(p, run, "ready", 30000), run.err.constData());
+        p.write("go\n");
+        QVERIFY(p.waitForFinished(20000));
+        run.out += p.readAllStandardOutput();
+        run.err += p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(run.out.contains("trying pw0"), run.out.constData());
+        QVERIFY(!run.out.contains("done w"));
+
+        // The next start: recovery, then the password window with both passwords at hand.
+        QProcess next;
+        next.setProcessEnvironment(environment(locale));
+        next.start(child, {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("kuzgun,pw0")});
+        QVERIFY(next.waitForStarted(10000));
+        Run second;
+        QVERIFY2(waitForLine(next, second, "ready", 30000), second.err.constData());
+        const QByteArray expected = changed ? "pw0" : "kuzgun";
+        QVERIFY2(second.out.contains("login " + expected + "\n"), second.out.constData());
+        checkTheSet(QString::fromLatin1(expected));
+        next.kill();
+        next.waitForFinished();
+    }
+
     void killedAtRandomMoments()
     {
         const QString child = qEnvironmentVariable("KESENOT_CRASH_CHILD");
@@ -148,9 +225,7 @@ private Q_SLOTS:
         const int rounds = qEnvironmentVariableIntValue("KESENOT_CRASH_ROUNDS") > 0
                                ? qEnvironmentVariableIntValue("KESENOT_CRASH_ROUNDS")
                                : 10;
-        QDir().mkpath(m_tmp.root() + QStringLiteral("/run"));
-        QFile::setPermissions(m_tmp.root() + QStringLiteral("/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        freshFolders();
 
         QRandomGenerator random(20261213);
         int selfKilled = 0;

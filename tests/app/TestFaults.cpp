@@ -343,6 +343,11 @@ private Q_SLOTS:
         QVERIFY(!r.h.anyWorkingCopy());
         for (const char* text : {"first", "second"})
             QVERIFY2(r.atRest(DataFile::DATA).contains(text), text);
+        r.h.restart();
+        QVERIFY(r.h.startToPasswordWindow() && r.h.logIn(QStringLiteral("kuzgun")));
+        QCOMPARE(r.h.mainWindow()->ledger()->descriptionList(LedgerTab::Side::Incoming)->rowText(1),
+                 QStringLiteral("second"));
+        r.h.mainWindow()->shutdown();
     }
 
     void endingAnywayWhileBehindDropsTheWorkingCopies()
