@@ -1,10 +1,10 @@
 // The child of the crash test: the real program (start-up chain, password window, main window, entry
 // windows) on a data folder, driven the way a user drives it, until it is killed. On standard output it says
-// "login <password>" and "ready" once the main window is up, then waits for "go" on standard input, and
-// after every edit whose window has closed says "done <kind> <n>" ("done w <n> <password>" for a password
-// change, after "trying <password>" before its OK). Options: --die-at <step>:<k> stops the process at the
-// k-th such step of the at-rest writer, as a crash there would; --only <kind> makes only edits of that kind
-// (e, p, s, m, c or w).
+// "login <password>" and "ready" once the main window is up, then waits for "go" on standard input, says
+// "edit <n>" as it begins an edit, and after every edit whose window has closed says "done <kind> <n>" ("done w <n>
+// <password>" for a password change, after "trying <password>" before its OK). Options: --die-at <step>:<k> stops the
+// process at the k-th such step of the at-rest writer, as a crash there would; --only <kind> makes only edits of that
+// kind (e, p, s, m, c or w).
 #include "app/AppStyle.h"
 #include "app/Program.h"
 #include "app/anapencere.h"
@@ -126,6 +126,7 @@ private:
     {
         const int n = m_n++;
         const QByteArray tag = QByteArray::number(n);
+        say("edit " + tag); // so the next run numbers its edits after this one, finished or not
         static const QMap<QString, quint32> kinds = {{QStringLiteral("e"), 0},  {QStringLiteral("p"), 25},
                                                      {QStringLiteral("s"), 45}, {QStringLiteral("m"), 65},
                                                      {QStringLiteral("c"), 80}, {QStringLiteral("w"), 94}};

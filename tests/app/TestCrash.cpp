@@ -137,7 +137,9 @@ class TestCrash : public QObject
         }
         for (const QByteArray& line : run.out.split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
-            if (parts.value(0) == "moved") {
+            if (parts.value(0) == "edit") {
+                m_next = qMax(m_next, parts.value(1).toInt() + 1);
+            } else if (parts.value(0) == "moved") {
                 ++m_moves;
             } else if (parts.value(0) == "trying") {
                 m_trying = QString::fromUtf8(parts.value(1));
@@ -151,7 +153,6 @@ class TestCrash : public QObject
                     m_finished.insert(parts[1] + parts[2]);
             }
         }
-        m_next += 1; // the edit cut short is done afresh under a new number
     }
 
 private Q_SLOTS:
