@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: deps configure build build-sanitized build-fuzz install run test test-plain test-sanitized fuzz benchmark clean
+.PHONY: deb deps configure build build-sanitized build-fuzz install run test test-plain test-sanitized fuzz benchmark clean
 
 deps:
 	./scripts/install-deps.sh
@@ -59,6 +59,10 @@ fuzz: build-fuzz
 
 # The plain suite runs last, so its summary closes the output.
 test: fuzz test-sanitized test-plain
+
+# kesenot_<version>_<arch>.deb in the build folder: `apt-get install ./build/kesenot_*.deb` installs it.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 benchmark: build
 	$(BUILD)/benchmarks/kesenot_benchmark

@@ -13,6 +13,7 @@ packages=(
     libbenchmark-dev
     clang-14 libclang-rt-14-dev
     libqt6svg6 desktop-file-utils appstream xvfb xauth xdotool x11-utils
+    dpkg-dev lintian man-db qt6-qpa-plugins
 )
 
 missing=()
