@@ -1,5 +1,6 @@
-// Times the data procedures of the real main window on a large data set, offscreen, against a baseline that
-// reads and writes the same five files once. Run with `make benchmark`.
+// Times edits as a user makes them (the windows' own handlers, offscreen, until the at-rest file has been
+// replaced) and the data procedures of the real main window, on a large data set, against a baseline that
+// reads the same five files and writes each once the safe way. Run with `make benchmark`.
 #include "app/AppStyle.h"
 #include "app/Context.h"
 #include "app/anapencere.h"
@@ -9,19 +10,27 @@
 #include "platform/Printer.h"
 #include "platform/Prompter.h"
 #include "statements/StatementTab.h"
+#include "store/AtRestWriter.h"
 #include "store/LineFile.h"
 #include "store/Scrambler.h"
+
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -103,11 +112,17 @@ struct Bench
     std::unique_ptr<Context> context;
     std::unique_ptr<anapencere> main;
 
-    Bench()
+    explicit Bench(bool large = true)
     {
         places.prepareDataFolder();
         places.prepareWorkFolder();
-        writeDataSet(places);
+        if (large) {
+            writeDataSet(places);
+        } else {
+            for (DataFile f : DataFileSet::files())
+                writeScrambled(places.dataPath(DataFileSet::fileName(f)), {"kuzgun"});
+            LineFile::write(places.dataPath(QStringLiteral("AYIRAC.MDF")), {",", "gg/aa/yyyy"}, nullptr);
+        }
     }
 
     void start()
@@ -117,6 +132,23 @@ struct Bench
                                             prompter, printer, [](int) {});
         main = std::make_unique<anapencere>(*context);
         main->load();
+        main->setOKUNANSIFRE(Scrambler::scramblePassword(QStringLiteral("kuzgun")));
+        main->show();
+    }
+    anapencere& window()
+    {
+        if (!main)
+            start();
+        return *main;
+    }
+    // What tells a replaced at-rest file from the one before: its inode and the moment it was written.
+    std::pair<quint64, qint64> atRestStamp(DataFile f) const
+    {
+        struct stat st
+        {
+        };
+        ::stat(QFile::encodeName(places.dataPath(DataFileSet::fileName(f))).constData(), &st);
+        return {quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     }
 };
 
@@ -133,13 +165,97 @@ void Baseline(benchmark::State& state)
 {
     Bench& b = bench();
     const DataFileSet set(b.places);
+    const QString scratch = b.root.path() + QStringLiteral("/baseline");
+    QDir().mkpath(scratch);
     for (auto _ : state) {
-        // Read the five at-rest files and write them once more, the safe way.
+        // Read the five at-rest files and write each once more, the safe way (file and folder synced).
         for (DataFile f : DataFileSet::files()) {
-            const LineFile::ReadResult r = LineFile::read(set.atRestPath(f));
-            LineFile::write(set.workingPath(f), r.lines, nullptr, set.transferPath());
+            QByteArray content;
+            LineFile::readRaw(set.atRestPath(f), &content);
+            AtRestWriter::replace(scratch + QLatin1Char('/') + DataFileSet::fileName(f), content, nullptr);
         }
     }
+}
+
+// Return in the day entry window, until DATA.MDF at rest has been replaced.
+void DayEntryWindow(benchmark::State& state)
+{
+    Bench& b = bench();
+    ColumnList* list = b.window().ledger()->descriptionList(LedgerTab::Side::Incoming);
+    static int n = 0; // every text new, whichever run of the case this is
+    for (auto _ : state) {
+        const auto before = b.atRestStamp(DataFile::DATA);
+        list->setCurrentRow(4, QItemSelectionModel::ClearAndSelect);
+        const QString text = QStringLiteral("entry %1").arg(++n);
+        onNextModal([&](QWidget* w) {
+            w->findChild<QLineEdit*>(QStringLiteral("AÇIKLAMA"))->setText(text);
+            auto* total = w->findChild<QLineEdit*>(QStringLiteral("TOTAL"));
+            total->setText(QStringLiteral("12,50"));
+            QTest::keyClick(total, Qt::Key_Return);
+        });
+        // Return on the day's row, delivered as the keyboard delivers it.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+        if (b.atRestStamp(DataFile::DATA) == before)
+            state.SkipWithError("DATA.MDF was not replaced");
+    }
+}
+
+// OK in the add-purchase window, until TAKSIT.MDF at rest has been replaced.
+void PurchaseWindow(benchmark::State& state)
+{
+    Bench& b = bench();
+    InstallmentTab* tab = b.window().installments();
+    auto* add = tab->findChild<QPushButton*>(QStringLiteral("Command1"));
+    static int n = 0;
+    for (auto _ : state) {
+        const auto before = b.atRestStamp(DataFile::TAKSIT);
+        const QString text = QStringLiteral("new purchase %1").arg(++n);
+        onNextModal([&](QWidget* w) {
+            w->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(text);
+            w->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("500"));
+            w->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("5"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        });
+        QTest::mouseClick(add, Qt::LeftButton);
+        if (b.atRestStamp(DataFile::TAKSIT) == before)
+            state.SkipWithError("TAKSIT.MDF was not replaced");
+        state.PauseTiming();
+        tab->rewrite([](QList<InstallmentRecord> records) {
+            records.removeLast();
+            return records;
+        });
+        tab->OKU2();
+        state.ResumeTiming();
+    }
+}
+
+// The ">" and "<" buttons, until both statement files at rest have been replaced.
+void MoveButton(benchmark::State& state)
+{
+    Bench& b = bench();
+    StatementTab* tab = b.window().statements();
+    bool right = true;
+    for (auto _ : state) {
+        const StatementTab::Side from = right ? StatementTab::Side::ToPay : StatementTab::Side::Paid;
+        state.PauseTiming();
+        tab->selectRow(from, tab->descriptionList(from)->count() - 1);
+        const auto before = b.atRestStamp(DataFile::EKSTREODENEN);
+        state.ResumeTiming();
+        QTest::mouseClick(tab->findChild<QPushButton*>(right ? QStringLiteral("Command2") : QStringLiteral("Command3")),
+                          Qt::LeftButton);
+        if (b.atRestStamp(DataFile::EKSTREODENEN) == before)
+            state.SkipWithError("the statement files were not replaced");
+        right = !right;
+    }
+}
+
+void StartUpFreshSet(benchmark::State& state)
+{
+    Bench fresh(false);
+    for (auto _ : state)
+        fresh.start();
+    fresh.main.reset();
 }
 
 void StartUp(benchmark::State& state)
@@ -152,10 +268,9 @@ void StartUp(benchmark::State& state)
 void DayEntrySaved(benchmark::State& state)
 {
     Bench& b = bench();
-    if (!b.main)
-        b.start();
+    b.window();
     ColumnList* list = b.main->ledger()->descriptionList(LedgerTab::Side::Incoming);
-    int n = 0;
+    static int n = 0;
     for (auto _ : state) {
         list->setRowText(4, QStringLiteral("entry %1").arg(++n));
         b.main->KAYDET();
@@ -169,7 +284,7 @@ void PurchaseAdded(benchmark::State& state)
     if (!b.main)
         b.start();
     InstallmentTab* tab = b.main->installments();
-    int n = 0;
+    static int n = 0;
     for (auto _ : state) {
         tab->rewrite([&](QList<InstallmentRecord> records) {
             records.append({QStringLiteral("new purchase %1").arg(++n), QStringLiteral("01.12.2026 "),
@@ -244,6 +359,10 @@ private:
 } // namespace
 
 BENCHMARK(Baseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StartUpFreshSet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DayEntryWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PurchaseWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(MoveButton)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DayEntrySaved)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(PurchaseAdded)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -33,11 +33,19 @@ public:
     bool atEnd() const { return m_pos >= m_content.size(); }
     QByteArrayView next()
     {
-        const qsizetype end = m_content.indexOf("\r\n", m_pos);
-        const qsizetype stop = end < 0 ? m_content.size() : end;
+        const qsizetype after = LineFile::skipLineEnds(m_content, m_pos, 1, nullptr);
+        // In CR LF form every line but a cut last one ends in two bytes.
+        const qsizetype stop = after > 0 && m_content[after - 1] == '\n' ? after - 2 : after;
         const QByteArrayView line(m_content.constData() + m_pos, stop - m_pos);
-        m_pos = end < 0 ? m_content.size() : end + 2;
+        m_pos = after;
         return line;
+    }
+    // Passes over up to 'count' lines; how many there were.
+    qsizetype skip(qsizetype count)
+    {
+        qsizetype skipped = 0;
+        m_pos = LineFile::skipLineEnds(m_content, m_pos, count, &skipped);
+        return skipped;
     }
 
 private:
@@ -161,13 +169,13 @@ LedgerFile::Month LedgerFile::readContent(const QByteArray& content, const QStri
         const QByteArrayView blockMarker = cursor.next();
         result.recordedMonths.append(recordedMonthEntry(CodePage::decode(blockMarker)));
         const bool mine = block.isEmpty() && blockMarker == wanted;
-        if (mine)
-            block.append(blockMarker.toByteArray());
-        for (int i = 1; i < kBlockLines && !cursor.atEnd(); ++i) {
-            const QByteArrayView line = cursor.next();
-            if (mine)
-                block.append(line.toByteArray());
+        if (!mine) {
+            cursor.skip(kBlockLines - 1);
+            continue;
         }
+        block.append(blockMarker.toByteArray());
+        for (int i = 1; i < kBlockLines && !cursor.atEnd(); ++i)
+            block.append(cursor.next().toByteArray());
     }
     if (block.isEmpty())
         return result;
@@ -196,9 +204,7 @@ QByteArray LedgerFile::saveContent(const QByteArray& content, const QString& mar
     while (!cursor.atEnd()) {
         const qsizetype start = cursor.position();
         const bool mine = cursor.next() == wanted && from < 0;
-        int lines = 1;
-        for (; lines < kBlockLines && !cursor.atEnd(); ++lines)
-            cursor.next();
+        const qsizetype lines = 1 + cursor.skip(kBlockLines - 1);
         if (lines < kBlockLines)
             return byLines(); // a block cut short is completed the ordinary way
         if (mine) {

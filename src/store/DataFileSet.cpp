@@ -220,7 +220,8 @@ bool DataFileSet::restoreWorkingCopy(DataFile file, QString* error) const
 std::optional<QString> DataFileSet::checkWorkingCopy(DataFile file, QByteArrayView plain,
                                                      QByteArrayView atRestContent) const
 {
-    if (!LineFile::isCrLfText(plain))
+    const LineFile::Shape shape = LineFile::shape(plain);
+    if (!shape.crLfOnly)
         return QStringLiteral("its lines are not text as KESENOT writes it");
     const qsizetype firstEnd = plain.indexOf("\r\n");
     const QByteArrayView firstLine = firstEnd < 0 ? plain : plain.first(firstEnd);
@@ -228,10 +229,11 @@ std::optional<QString> DataFileSet::checkWorkingCopy(DataFile file, QByteArrayVi
         return QStringLiteral("its first line is not the password line of the data files");
     // A file from elsewhere may end inside a record; one that the data folder holds whole must stay whole.
     const int size = recordLines(file);
-    const auto records = [](QByteArrayView content) {
-        return std::max<qsizetype>(0, LineFile::countLines(content) - 1);
+    const auto records = [](qsizetype lines) {
+        return std::max<qsizetype>(0, lines - 1);
     };
-    if (records(plain) % size != 0 && !atRestContent.isNull() && records(atRestContent) % size == 0)
+    if (records(shape.lines) % size != 0 && !atRestContent.isNull() &&
+        records(LineFile::countLines(atRestContent)) % size == 0)
         return QStringLiteral("its records are not whole");
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,28 @@ bool writeAll(int fd, const QByteArray& data)
         done += n;
     }
     return true;
+}
+
+quint64 loadWord(const char* at)
+{
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// 0x80 in every byte of the word that equals c, 0 elsewhere; exact, with no carries between bytes.
+quint64 bytesEqual(quint64 word, char c)
+{
+    constexpr quint64 lows = 0x7f7f7f7f7f7f7f7fULL;
+    const quint64 v = word ^ (0x0101010101010101ULL * quint8(c));
+    return ~(((v & lows) + lows) | v | lows);
+}
+
+// How many bytes of a bytesEqual mask are set: a multiply, where a popcount would be a library call on
+// processors without its instruction.
+int countMarked(quint64 mask)
+{
+    return int(((mask >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
 } // namespace
@@ -75,18 +98,69 @@ QByteArray LineFile::joinLines(const QList<QByteArray>& lines)
     return out;
 }
 
+LineFile::Shape LineFile::shape(QByteArrayView content)
+{
+    // Eight bytes at a time: a data file is mostly short lines, too many line ends for memchr to pay.
+    const char* const p = content.data();
+    const qsizetype n = content.size();
+    qsizetype lf = 0;
+    qsizetype cr = 0;
+    qsizetype crlf = 0;
+    quint64 previousCr = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const quint64 word = loadWord(p + i);
+        const quint64 lfs = bytesEqual(word, '\n');
+        const quint64 crs = bytesEqual(word, '\r');
+        lf += countMarked(lfs);
+        cr += countMarked(crs);
+        crlf += countMarked(lfs & ((crs << 8) | (previousCr >> 56)));
+        previousCr = crs;
+    }
+    for (; i < n; ++i) {
+        lf += p[i] == '\n';
+        cr += p[i] == '\r';
+        crlf += p[i] == '\n' && i > 0 && p[i - 1] == '\r';
+    }
+    Shape result;
+    result.lines = lf + cr - crlf;
+    // A last line without a line end is a line.
+    if (n > 0 && p[n - 1] != '\n' && p[n - 1] != '\r')
+        ++result.lines;
+    result.crLfOnly = n == 0 || (lf == crlf && cr == crlf && p[n - 1] == '\n');
+    return result;
+}
+
+qsizetype LineFile::skipLineEnds(QByteArrayView content, qsizetype from, qsizetype count, qsizetype* skipped)
+{
+    const char* const p = content.data();
+    const qsizetype n = content.size();
+    qsizetype found = 0;
+    qsizetype i = from;
+    for (; i + 8 <= n && found < count; i += 8) {
+        quint64 lfs = bytesEqual(loadWord(p + i), '\n');
+        const int here = countMarked(lfs);
+        if (found + here < count) {
+            found += here;
+            continue;
+        }
+        // The line end sought is in this word: drop the ones before it.
+        for (qsizetype k = count - found; k > 1; --k)
+            lfs &= lfs - 1;
+        if (skipped)
+            *skipped = count;
+        return i + std::countr_zero(lfs) / 8 + 1;
+    }
+    for (; i < n && found < count; ++i)
+        found += p[i] == '\n';
+    if (skipped)
+        *skipped = found;
+    return i;
+}
+
 qsizetype LineFile::countLines(QByteArrayView content)
 {
-    const qsizetype n = content.size();
-    qsizetype lines = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (content[i] == '\n' || (content[i] == '\r' && (i + 1 >= n || content[i + 1] != '\n')))
-            ++lines;
-    }
-    // A last line without a line end is a line.
-    if (n > 0 && content[n - 1] != '\n' && content[n - 1] != '\r')
-        ++lines;
-    return lines;
+    return shape(content).lines;
 }
 
 LineFile::ReadResult LineFile::readRaw(const QString& path, QByteArray* content)
@@ -110,17 +184,7 @@ LineFile::ReadResult LineFile::readRaw(const QString& path, QByteArray* content)
 
 bool LineFile::isCrLfText(QByteArrayView content)
 {
-    const qsizetype n = content.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (content[i] == '\r') {
-            if (i + 1 >= n || content[i + 1] != '\n')
-                return false;
-            ++i;
-        } else if (content[i] == '\n') {
-            return false;
-        }
-    }
-    return n == 0 || content.endsWith("\r\n");
+    return shape(content).crLfOnly;
 }
 
 LineFile::ReadResult LineFile::read(const QString& path)
@@ -198,7 +262,9 @@ bool LineFile::writeTemporaryContent(const QString& tempPath, const QByteArray& 
         ::unlink(temp.constData());
         return false;
     };
-    if (!writeAll(fd, content) || ::fsync(fd) != 0) {
+    // No flush to disk: what goes through here are working copies, which every start rebuilds from the data
+    // folder; the data folder's files go through the at-rest writer.
+    if (!writeAll(fd, content)) {
         const QString message = systemError();
         ::close(fd);
         return fail(message);

@@ -27,8 +27,18 @@ public:
 
     static QList<QByteArray> splitLines(QByteArrayView content);
     static QByteArray joinLines(const QList<QByteArray>& lines);
-    // How many lines the content reads as.
+    // How many lines the content reads as, and whether every line ends in CR LF, the last one included: the
+    // form this program writes.
+    struct Shape
+    {
+        qsizetype lines = 0;
+        bool crLfOnly = true;
+    };
+    static Shape shape(QByteArrayView content);
     static qsizetype countLines(QByteArrayView content);
+    // The position just after the count-th LF from 'from' (the end when there are fewer), and in 'skipped'
+    // how many were passed.
+    static qsizetype skipLineEnds(QByteArrayView content, qsizetype from, qsizetype count, qsizetype* skipped);
 
     static ReadResult read(const QString& path);
     // The whole file as it is on disk.
@@ -36,10 +46,11 @@ public:
     // True when every line of the content ends in CR LF, the last one included: the form this program writes.
     static bool isCrLfText(QByteArrayView content);
 
-    // Replaces the file at 'path' safely: the content goes to a temporary file in the same folder, is
-    // flushed to disk and renamed over the target, so a crash leaves the old or the new file, never a part.
-    // The new file is owner-only from the start. On failure the target is untouched and the temporary
-    // file removed. 'tempPath' names the temporary file; empty lets the system pick one.
+    // Replaces the file at 'path' whole: the content goes to a temporary file in the same folder and is
+    // renamed over the target, so a kill leaves the old or the new file, never a part. Through a named
+    // 'tempPath' (the working copies' AKTARMA) nothing is flushed to disk: working copies are rebuilt from
+    // the data folder at every start; files of the data folder go through the at-rest writer. The new file is
+    // owner-only from the start. On failure the target is untouched and the temporary file removed.
     static bool write(const QString& path, const QList<QByteArray>& lines, QString* error,
                       const QString& tempPath = QString());
     // The same with the file's whole content, already in line form.

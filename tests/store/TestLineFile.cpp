@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 using Lines = QList<QByteArray>;
@@ -31,6 +32,36 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(Lines, lines);
         QCOMPARE(LineFile::splitLines(content), lines);
+    }
+
+    // The word-at-a-time line counting agrees with reading line by line, whatever falls on a word's edge.
+    void shapeAndLineSkipsAgreeWithTheLines()
+    {
+        QRandomGenerator random(7);
+        const char alphabet[] = {'a', 'b', '\r', '\n', 'x'};
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray content;
+            const int size = int(random.bounded(40));
+            for (int i = 0; i < size; ++i)
+                content.append(alphabet[random.bounded(5)]);
+            if (round % 3 == 0) // the program's own form
+                content = LineFile::joinLines(LineFile::splitLines(content));
+            const QList<QByteArray> lines = LineFile::splitLines(content);
+            const LineFile::Shape shape = LineFile::shape(content);
+            QCOMPARE(shape.lines, lines.size());
+            QCOMPARE(shape.crLfOnly, content.isEmpty() || LineFile::joinLines(lines) == content);
+
+            // Skipping k LFs from any start lands just after the k-th one.
+            const qsizetype from = random.bounded(size + 1);
+            const qsizetype count = random.bounded(6) + 1;
+            qsizetype expected = from;
+            qsizetype found = 0;
+            while (expected < content.size() && found < count)
+                found += content[expected++] == '\n';
+            qsizetype skipped = -1;
+            QCOMPARE(LineFile::skipLineEnds(content, from, count, &skipped), expected);
+            QCOMPARE(skipped, found);
+        }
     }
 
     void writesCrLfAndReadsBack()
