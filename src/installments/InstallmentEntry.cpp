@@ -127,19 +127,11 @@ VERIGIRISIYENI::VERIGIRISIYENI(Context& context, InstallmentTab& tab, QWidget* p
 
 void VERIGIRISIYENI::store()
 {
-    const QList<InstallmentRecord> existing = m_tab.records();
-    for (const InstallmentRecord& r : existing) {
-        if (r.description == Text1()->text()) {
-            m_context.prompter.message(
-                this, QStringLiteral("There's a record like this. Please type another description..."));
-            return;
-        }
-    }
     const InstallmentRecord record{Text1()->text(), startDateLine(), Text2()->text(), Text3()->text()};
-    m_tab.rewrite([&](QList<InstallmentRecord> records) {
-        records.append(record);
-        return records;
-    });
+    if (!m_tab.append(record)) {
+        m_context.prompter.message(this,
+                                   QStringLiteral("There's a record like this. Please type another description..."));
+    }
 }
 
 VERIGIRISI2::VERIGIRISI2(Context& context, InstallmentTab& tab, QWidget* parent)

@@ -3,8 +3,10 @@
 #include "app/Context.h"
 #include "app/anapencere.h"
 #include "installments/InstallmentEntry.h"
+#include "platform/CodePage.h"
 #include "platform/ColumnList.h"
 #include "platform/WrappingButton.h"
+#include "store/LineFile.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -179,6 +181,18 @@ bool InstallmentTab::rewrite(const std::function<QList<InstallmentRecord>(QList<
     return m_main.rewriteRecords(DataFile::TAKSIT, [&](const QStringList& lines) {
         return InstallmentFile::lines(change(InstallmentFile::parse(lines)));
     });
+}
+
+bool InstallmentTab::append(const InstallmentRecord& record)
+{
+    const auto content = m_main.content(DataFile::TAKSIT);
+    const int size = DataFileSet::recordLines(DataFile::TAKSIT);
+    if (content && LineFile::hasRecordKey(*content, CodePage::encode(record.description), size))
+        return false;
+    const QList<QByteArray> lines = CodePage::encodeLines(InstallmentFile::lines({record}));
+    m_main.rewriteContent(DataFile::TAKSIT,
+                          [&](const QByteArray& current) { return LineFile::appendRecord(current, lines, size); });
+    return true;
 }
 
 void InstallmentTab::OKU2(const QDate& reference)

@@ -38,6 +38,9 @@ public:
 
     // The records as they stand in the working copy, and a rewrite of them; false after telling the user.
     QList<InstallmentRecord> records() const;
+    // Adds a purchase at the end of the file, on its bytes; false, with nothing written, when a purchase with
+    // that description is there already.
+    bool append(const InstallmentRecord& record);
     bool rewrite(const std::function<QList<InstallmentRecord>(QList<InstallmentRecord>)>& change);
     anapencere& main() const { return m_main; }
 

@@ -6,6 +6,7 @@
 #include "platform/ColumnList.h"
 #include "platform/WrappingButton.h"
 #include "statements/StatementEntry.h"
+#include "store/LineFile.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -199,22 +200,20 @@ void StatementTab::move(Side from)
     if (row < 0)
         return;
     const Side to = from == Side::ToPay ? Side::Paid : Side::ToPay;
-    const QList<StatementLine> source = lines(from);
-    if (row >= source.size())
+    const int size = DataFileSet::recordLines(file(from));
+    const auto source = m_main.content(file(from));
+    if (!source)
         return;
-    const StatementLine moved = source[row];
-    // Both working copies change first; the refresh that follows brings the two files into the data folder
-    // in one set transaction, so the line is on one side there, never on both or neither.
-    const bool added = rewrite(to, [&](QList<StatementLine> target) {
-        target.append(moved);
-        return target;
-    });
+    const QList<QByteArray> moved = LineFile::record(*source, row, size);
+    if (moved.isEmpty())
+        return;
+    // Both working copies change first, on their bytes; the refresh that follows brings the two files into the
+    // data folder in one set transaction, so the line is on one side there, never on both or neither.
+    const bool added = m_main.rewriteContent(
+        file(to), [&](const QByteArray& content) { return LineFile::appendRecord(content, moved, size); });
     if (added) {
-        const bool removed = rewrite(from, [&](QList<StatementLine> own) {
-            if (row < own.size())
-                own.removeAt(row);
-            return own;
-        });
+        const bool removed = m_main.rewriteContent(
+            file(from), [&](const QByteArray& content) { return LineFile::removeRecord(content, row, size); });
         if (!removed) {
             rewrite(to, [](QList<StatementLine> target) {
                 if (!target.isEmpty())

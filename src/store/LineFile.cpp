@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,4 +290,89 @@ bool LineFile::replaceWith(const QString& tempPath, const QString& path, QString
 bool LineFile::exists(const QString& path)
 {
     return QFileInfo::exists(path);
+}
+
+namespace {
+
+// The byte range of record 'index' in CR LF content, or nothing when the file has no such record.
+std::optional<std::pair<qsizetype, qsizetype>> recordSpan(const QByteArray& content, qsizetype index, int size)
+{
+    qsizetype skipped = 0;
+    const qsizetype start = LineFile::skipLineEnds(content, 0, 1 + index * size, &skipped);
+    if (skipped < 1 + index * size || start >= content.size())
+        return std::nullopt;
+    return std::make_pair(start, LineFile::skipLineEnds(content, start, size, nullptr));
+}
+
+QList<QByteArray> padded(QList<QByteArray> lines, int size)
+{
+    while (lines.size() % size != 0)
+        lines.append(QByteArray());
+    return lines;
+}
+
+} // namespace
+
+QList<QByteArray> LineFile::record(const QByteArray& content, qsizetype index, int size)
+{
+    if (!isCrLfText(content)) {
+        const QList<QByteArray> lines = splitLines(content);
+        const qsizetype first = 1 + index * size;
+        return first < lines.size() ? padded(lines.mid(first, size), size) : QList<QByteArray>();
+    }
+    const auto span = recordSpan(content, index, size);
+    if (!span)
+        return {};
+    return padded(splitLines(QByteArrayView(content).sliced(span->first, span->second - span->first)), size);
+}
+
+bool LineFile::hasRecordKey(const QByteArray& content, QByteArrayView key, int size)
+{
+    if (!isCrLfText(content)) {
+        const QList<QByteArray> lines = splitLines(content);
+        for (qsizetype i = 1; i < lines.size(); i += size) {
+            if (lines[i] == key)
+                return true;
+        }
+        return false;
+    }
+    qsizetype at = skipLineEnds(content, 0, 1, nullptr);
+    while (at < content.size()) {
+        const qsizetype end = skipLineEnds(content, at, 1, nullptr);
+        if (QByteArrayView(content).sliced(at, end - at - 2) == key)
+            return true;
+        at = skipLineEnds(content, end, size - 1, nullptr);
+    }
+    return false;
+}
+
+QByteArray LineFile::appendRecord(const QByteArray& content, const QList<QByteArray>& record, int size)
+{
+    if (!isCrLfText(content) || content.isEmpty()) {
+        QList<QByteArray> lines = splitLines(content);
+        const QByteArray first = lines.value(0);
+        lines = padded(lines.mid(1), size) + record;
+        lines.prepend(first);
+        return joinLines(lines);
+    }
+    const qsizetype records = shape(content).lines - 1;
+    QByteArray out = content;
+    for (qsizetype i = records % size; i != 0 && i < size; ++i)
+        out.append("\r\n"); // the cut record completed, so the new one starts on its own boundary
+    return out + joinLines(record);
+}
+
+QByteArray LineFile::removeRecord(const QByteArray& content, qsizetype index, int size)
+{
+    if (!isCrLfText(content)) {
+        QList<QByteArray> lines = splitLines(content);
+        const qsizetype first = 1 + index * size;
+        if (first < lines.size())
+            lines.remove(first, qMin<qsizetype>(size, lines.size() - first));
+        return joinLines(lines);
+    }
+    const auto span = recordSpan(content, index, size);
+    if (!span)
+        return content;
+    return content.left(span->first) + content.mid(span->second);
 }

@@ -63,4 +63,14 @@ public:
     static bool replaceWith(const QString& tempPath, const QString& path, QString* error);
 
     static bool exists(const QString& path);
+
+    // A data file's whole content, password line first and records of 'size' lines after it, changed without
+    // taking it apart where it is in the program's CR LF form. A last record cut short counts as a record
+    // whose missing lines are empty, as the readers take it.
+    // The record's lines, padded to 'size'; empty when there is no such record.
+    static QList<QByteArray> record(const QByteArray& content, qsizetype index, int size);
+    // Whether a record's first line (its key) is 'key'.
+    static bool hasRecordKey(const QByteArray& content, QByteArrayView key, int size);
+    static QByteArray appendRecord(const QByteArray& content, const QList<QByteArray>& record, int size);
+    static QByteArray removeRecord(const QByteArray& content, qsizetype index, int size);
 };

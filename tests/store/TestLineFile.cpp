@@ -64,6 +64,42 @@ private Q_SLOTS:
         }
     }
 
+    // Records of two lines after the password line, changed on the file's bytes, as the readers see them.
+    void recordsOnTheBytes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("appended");   // after adding the record "n", "9"
+        QTest::addColumn<QByteArray>("withoutOne"); // after removing record 1
+        QTest::addColumn<QByteArray>("recordOne");  // its lines, joined by '|'
+        QTest::newRow("whole records") << QByteArray("pw\r\na\r\n1\r\nb\r\n2\r\nc\r\n3\r\n")
+                                       << QByteArray("pw\r\na\r\n1\r\nb\r\n2\r\nc\r\n3\r\nn\r\n9\r\n")
+                                       << QByteArray("pw\r\na\r\n1\r\nc\r\n3\r\n") << QByteArray("b|2");
+        QTest::newRow("last record cut short")
+            << QByteArray("pw\r\na\r\n1\r\nb\r\n") << QByteArray("pw\r\na\r\n1\r\nb\r\n\r\nn\r\n9\r\n")
+            << QByteArray("pw\r\na\r\n1\r\n") << QByteArray("b|");
+        QTest::newRow("no record") << QByteArray("pw\r\n") << QByteArray("pw\r\nn\r\n9\r\n") << QByteArray("pw\r\n")
+                                   << QByteArray();
+        QTest::newRow("lines ending in LF")
+            << QByteArray("pw\na\n1\nb\n2\n") << QByteArray("pw\r\na\r\n1\r\nb\r\n2\r\nn\r\n9\r\n")
+            << QByteArray("pw\r\na\r\n1\r\n") << QByteArray("b|2");
+    }
+    void recordsOnTheBytes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, appended);
+        QFETCH(QByteArray, withoutOne);
+        QFETCH(QByteArray, recordOne);
+        QCOMPARE(LineFile::appendRecord(content, {"n", "9"}, 2), appended);
+        QCOMPARE(LineFile::removeRecord(content, 1, 2), withoutOne);
+        QCOMPARE(LineFile::record(content, 1, 2).join('|'), recordOne);
+        QVERIFY(LineFile::record(content, 5, 2).isEmpty());
+        QCOMPARE(LineFile::removeRecord(content, 5, 2),
+                 content.contains('\r') ? content : LineFile::joinLines(LineFile::splitLines(content)));
+        QCOMPARE(LineFile::hasRecordKey(content, "a", 2), content.contains("a"));
+        QVERIFY(!LineFile::hasRecordKey(content, "1", 2)); // an amount is no key
+        QVERIFY(!LineFile::hasRecordKey(content, "pw", 2));
+    }
+
     void writesCrLfAndReadsBack()
     {
         TempFolders tmp;
