@@ -67,6 +67,7 @@ InstallmentTable InstallmentFile::compute(const QList<InstallmentRecord>& record
                                           const RegionalRules& rules)
 {
     InstallmentTable table;
+    table.rows.reserve(records.size());
     double sumTotal = 0;
     double sumLeft = 0;
     double sumMonthly = 0;
@@ -85,7 +86,7 @@ InstallmentTable InstallmentFile::compute(const QList<InstallmentRecord>& record
         const auto count = rules.readNumber(record.count);
         const bool whole = count && std::abs(*count) < 1e9 && *count == std::floor(*count);
         if (!start || !total || !whole) {
-            table.rows.append(row);
+            table.rows.append(std::move(row));
             continue;
         }
 
@@ -121,7 +122,7 @@ InstallmentTable InstallmentFile::compute(const QList<InstallmentRecord>& record
         sumTotal += T;
         sumLeft += A;
         sumMonthly += M;
-        table.rows.append(row);
+        table.rows.append(std::move(row));
     }
     table.totalAmount = wholeNumberForm(rules.numberText(sumTotal));
     table.leftAmount = wholeNumberForm(rules.numberText(sumLeft));

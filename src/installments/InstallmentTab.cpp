@@ -198,14 +198,15 @@ bool InstallmentTab::append(const InstallmentRecord& record)
 void InstallmentTab::OKU2(const QDate& reference)
 {
     m_main.SIFRELE();
-    for (ColumnList* l : m_lists)
-        l->clear();
     for (QLineEdit* box : {m_Text1, m_Text2, m_Text3, m_Text4})
         box->clear();
 
     const auto lines = m_main.records(DataFile::TAKSIT);
-    if (!lines)
+    if (!lines) {
+        for (ColumnList* l : m_lists)
+            l->clear();
         return;
+    }
     const InstallmentTable table = InstallmentFile::compute(
         InstallmentFile::parse(*lines), reference.isValid() ? reference : m_context.clock.today(), m_context.rules);
     // Column by column in one go: far quicker than a row at a time for long tables.
@@ -217,7 +218,7 @@ void InstallmentTab::OKU2(const QDate& reference)
             columns[c].append(*texts[c]);
     }
     for (int c = 0; c < m_lists.size(); ++c)
-        m_lists[c]->addItems(columns[c]);
+        m_lists[c]->setRows(columns[c]);
     m_Text1->setText(table.totalAmount);
     m_Text2->setText(table.leftAmount);
     m_Text3->setText(table.monthlyAmount);

@@ -67,6 +67,23 @@ void ColumnList::setRowText(int r, const QString& text)
         it->setText(text);
 }
 
+void ColumnList::setRows(const QStringList& texts)
+{
+    clearSelection();
+    setCurrentItem(nullptr);
+    const int kept = int(qMin<qsizetype>(count(), texts.size()));
+    for (int r = count() - 1; r >= kept; --r)
+        delete takeItem(r);
+    for (int r = 0; r < kept; ++r) {
+        QListWidgetItem* it = item(r);
+        if (it->text() != texts[r])
+            it->setText(texts[r]);
+    }
+    if (kept < texts.size())
+        addItems(texts.mid(kept));
+    scrollToTop();
+}
+
 void ColumnList::setBackground(const QColor& color)
 {
     QPalette p = palette();

@@ -22,6 +22,9 @@ public:
     int selectedRowOrFirst() const { return selectedRow() < 0 ? 0 : selectedRow(); }
     QString rowText(int row) const;
     void setRowText(int row, const QString& text);
+    // The column's rows become 'texts', as after clear() and addItems(), but the rows already there are reused:
+    // a refresh after one change touches one row, not the whole table.
+    void setRows(const QStringList& texts);
     void setBackground(const QColor& color);
 };
 

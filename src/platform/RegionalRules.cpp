@@ -116,8 +116,26 @@ std::optional<double> RegionalRules::readNumber(const QString& text) const
 QString RegionalRules::dateText(const QDate& date) const
 {
     // The numeric patterns are written here directly; anything else goes through QLocale.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day); // one calendar conversion, not one per field
+    if (year < 0)
+        return QLocale::c().toString(date, m_shortDateFormat);
     QString out;
     out.reserve(m_shortDateFormat.size() + 2);
+    const auto number = [&out](int value, qsizetype width) {
+        char digits[12];
+        qsizetype n = 0;
+        do {
+            digits[n++] = char('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (qsizetype i = n; i < width; ++i)
+            out += QLatin1Char('0');
+        while (n > 0)
+            out += QLatin1Char(digits[--n]);
+    };
     const QString& f = m_shortDateFormat;
     for (qsizetype p = 0; p < f.size();) {
         const QChar c = f[p];
@@ -125,13 +143,11 @@ QString RegionalRules::dateText(const QDate& date) const
         while (p + run < f.size() && f[p + run] == c)
             ++run;
         if (c == QLatin1Char('d') && run <= 2) {
-            out +=
-                run == 2 ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) : QString::number(date.day());
+            number(day, run);
         } else if (c == QLatin1Char('M') && run <= 2) {
-            out += run == 2 ? QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'))
-                            : QString::number(date.month());
+            number(month, run);
         } else if (c == QLatin1Char('y') && run == 4) {
-            out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            number(year, 4);
         } else if (c.isLetter() || c == QLatin1Char('\'')) {
             return QLocale::c().toString(date, m_shortDateFormat);
         } else {

@@ -158,12 +158,13 @@ void StatementTab::read(Side side)
 {
     m_main.SIFRELE();
     const int s = index(side);
-    for (ColumnList* l : m_lists[s])
-        l->clear();
     m_totals[s]->clear();
     const auto records = m_main.records(file(side));
-    if (!records)
+    if (!records) {
+        for (ColumnList* l : m_lists[s])
+            l->clear();
         return;
+    }
     const QList<StatementLine> lines = StatementFile::parse(*records);
     QStringList numbers, descriptions, amounts;
     int n = 0;
@@ -172,9 +173,9 @@ void StatementTab::read(Side side)
         descriptions.append(line.description);
         amounts.append(line.amount);
     }
-    m_lists[s][0]->addItems(numbers);
-    m_lists[s][1]->addItems(descriptions);
-    m_lists[s][2]->addItems(amounts);
+    m_lists[s][0]->setRows(numbers);
+    m_lists[s][1]->setRows(descriptions);
+    m_lists[s][2]->setRows(amounts);
     m_totals[s]->setText(AmountText::numberText(StatementFile::total(lines, m_context.rules), m_context.rules));
 }
 
