@@ -440,7 +440,8 @@ void anapencere::GUNCELKONTROL()
         return;
     m_context.network->fetch(m_context.online.versionFile(), 10000, this, [this](const QByteArray& body) {
         const auto published = OnlineText::publishedVersion(CodePage::decode(body));
-        if (!published || !OnlineText::isNewer(*published, m_VERSIYON) || m_context.hasEnded())
+        // One update window at a time: the user may have opened it from the Help menu meanwhile.
+        if (!published || !OnlineText::isNewer(*published, m_VERSIYON) || m_context.hasEnded() || m_updateWindowOpen)
             return;
         m_context.prompter.message(
             this, QStringLiteral("New version of the program has been found. Update module will be run.."));
@@ -450,8 +451,12 @@ void anapencere::GUNCELKONTROL()
 
 void anapencere::openUpdateWindow()
 {
+    if (m_updateWindowOpen)
+        return;
+    m_updateWindowOpen = true;
     YENISURUM window(m_context, *this, this);
     window.exec();
+    m_updateWindowOpen = false;
 }
 
 void anapencere::openMessageWindow()

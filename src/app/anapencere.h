@@ -130,6 +130,7 @@ private:
     bool m_shutDown = false;
     bool m_behind = false;
     bool m_accepted = false;
+    bool m_updateWindowOpen = false;
 
     QTabWidget* m_SSTab1 = nullptr;
     QLineEdit* m_AYIRAC = nullptr;

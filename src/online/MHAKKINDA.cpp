@@ -51,7 +51,12 @@ MHAKKINDA::MHAKKINDA(Context& context, QWidget* parent)
     credit->setAlignment(Qt::AlignCenter);
 
     const QUrl archive = m_context.online.setupArchive();
-    const QString address = archive.isEmpty() ? QString() : archive.host() + archive.path();
+    // What a click opens, with its port when there is one (never an account in the address).
+    const QString address = archive.isEmpty()
+                                ? QString()
+                                : archive.host() +
+                                      (archive.port() < 0 ? QString() : QStringLiteral(":%1").arg(archive.port())) +
+                                      archive.path();
     m_Label1 = label(address.isEmpty() ? QStringLiteral("(no update server is set up)") : address, "Label1", this,
                      QRect(12, 112, 416, 24));
     m_Label1->setAlignment(Qt::AlignCenter);

@@ -28,9 +28,24 @@ struct CurlNetwork::Private
 
 namespace {
 
+// What a fetch keeps of a reply: the beginning, up to a limit, so a huge reply costs no memory.
+struct Reply
+{
+    static constexpr qsizetype kLimit = 64 * 1024;
+    QByteArray body;
+    bool full = false;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    auto* reply = static_cast<Reply*>(target);
+    const qsizetype room = Reply::kLimit - reply->body.size();
+    const qsizetype n = qsizetype(size * count);
+    reply->body.append(data, qMin(room, n));
+    if (n > room) {
+        reply->full = true;
+        return 0; // enough: the transfer stops here
+    }
     return size * count;
 }
 
@@ -79,20 +94,24 @@ void CurlNetwork::fetch(const QUrl& url, int timeoutMs, QObject* receiver,
     const QByteArray address = url.toEncoded();
     QPointer<QObject> guard(receiver);
     d->start([this, address, timeoutMs, guard, done = std::move(done)] {
-        QByteArray body;
+        Reply reply;
         bool ok = false;
         if (CURL* curl = curl_easy_init()) {
             curl_easy_setopt(curl, CURLOPT_URL, address.constData());
             curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+            // A moved file is followed a few steps, and never off the web.
+            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+            curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
             common(curl, timeoutMs, &d->stopping);
-            ok = curl_easy_perform(curl) == CURLE_OK;
+            const CURLcode code = curl_easy_perform(curl);
+            ok = code == CURLE_OK || (code == CURLE_WRITE_ERROR && reply.full);
             curl_easy_cleanup(curl);
         }
-        if (!ok)
-            body.clear();
+        QByteArray body = ok ? reply.body : QByteArray();
         if (!d->stopping)
             deliver([guard, done, body] {
                 if (guard)

@@ -229,6 +229,57 @@ private Q_SLOTS:
         QVERIFY(o.h.endCodes.isEmpty());
     }
 
+    // A version file moved (301) and of 8 MiB: the window follows the move and reads only the beginning.
+    void updateThroughAMoveAndAHugeFile()
+    {
+        Online o;
+        UpdateServer server("VERSIYON1.8" + QByteArray(8 * 1024 * 1024, 'x'));
+        QVERIFY(server.server->isRunning());
+        o.h.context->online.updateServer = QUrl(QStringLiteral("http://127.0.0.1:%1/moved").arg(server.server->port()));
+        bool checked = false;
+        onNextModal([&](QWidget* w) {
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!labelText(w, "Label3").isEmpty(), 15000);
+            QCOMPARE(labelText(w, "Label3"), QStringLiteral("There is a new version.  Click OK to download..."));
+            QCOMPARE(boxText(w, "Text2"), QStringLiteral("1.8"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+            checked = true;
+        });
+        o.trigger("yeni");
+        QVERIFY(checked);
+
+        // What the fetch hands over is the first 64 KiB.
+        QByteArray body;
+        bool done = false;
+        o.curl.fetch(o.h.context->online.versionFile(), 10000, o.main, [&](const QByteArray& b) {
+            body = b;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 15000);
+        QCOMPARE(body.size(), 64 * 1024);
+        QVERIFY(body.startsWith("VERSIYON1.8"));
+    }
+
+    // The automatic check answers while the user has the update window open from the Help menu: no second
+    // window, no message over the first.
+    void oneUpdateWindowAtATime()
+    {
+        StartupHarness h;
+        h.writeSuppliedSet();
+        h.network.document = "VERSIYON1.8";
+        QVERIFY(h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")));
+        int windows = -1;
+        onNextModal([&](QWidget* w) {
+            h.mainWindow()->GUNCELKONTROL();
+            QTest::qWait(100); // its answer arrives
+            windows = int(h.mainWindow()->findChildren<YENISURUM*>().size());
+            w->close();
+        });
+        h.mainWindow()->findChild<QAction*>(QStringLiteral("yeni"))->trigger();
+        QCOMPARE(windows, 1);
+        QVERIFY(h.prompter.shown.isEmpty());
+    }
+
     void downloadOpensTheArchiveAndEndsLikeExit()
     {
         Online o;
@@ -407,16 +458,27 @@ private Q_SLOTS:
         QVERIFY(o.h.endCodes.isEmpty());
     }
 
+    void aboutWindow_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("usual port") << "http://updates.example.org"
+                                    << "updates.example.org/KESENOT/kesenotsetup.zip";
+        QTest::newRow("port of its own") << "http://updates.example.org:8080"
+                                         << "updates.example.org:8080/KESENOT/kesenotsetup.zip";
+    }
     void aboutWindow()
     {
+        QFETCH(QString, server);
+        QFETCH(QString, shown);
         Online o;
-        o.h.context->online.updateServer = QUrl(QStringLiteral("http://updates.example.org"));
+        o.h.context->online.updateServer = QUrl(server);
         onNextModal([&](QWidget* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("About KeseNot"));
             QCOMPARE(labelText(w, "lblTitle"), QStringLiteral("KESENOT  (PERSONAL ACCOUNTING ASSISTANT)"));
             QCOMPARE(labelText(w, "lblDisclaimer"), QStringLiteral("All risks are belong to the user."));
             auto* link = w->findChild<QLabel*>(QStringLiteral("Label1"));
-            QCOMPARE(link->text(), QStringLiteral("updates.example.org/KESENOT/kesenotsetup.zip"));
+            QCOMPARE(link->text(), shown);
             QCOMPARE(link->toolTip(), QStringLiteral("Programın Sitesine Gitmek İçin Tıklayınız"));
             saveScreenshot(w, QStringLiteral("about-window"));
             QTest::mouseClick(link, Qt::LeftButton);
@@ -425,8 +487,7 @@ private Q_SLOTS:
             QVERIFY(!w->isVisible());
         });
         o.trigger("hakkinda");
-        QCOMPARE(o.h.shell.opened,
-                 QList<QUrl>{QUrl(QStringLiteral("http://updates.example.org/KESENOT/kesenotsetup.zip"))});
+        QCOMPARE(o.h.shell.opened, QList<QUrl>{QUrl(server + QStringLiteral("/KESENOT/kesenotsetup.zip"))});
         QVERIFY(o.h.endCodes.isEmpty());
         QVERIFY(o.main->isVisible());
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Local servers for the network tests, on 127.0.0.1 only.
 
-    servers.py http ROOT             serves ROOT over HTTP
+    servers.py http ROOT             serves ROOT over HTTP; /moved/PATH answers 301 to /PATH
     servers.py ftp ROOT USER PASS    an FTP server with one account whose home is ROOT
 
 Prints the port it listens on, then serves until it is killed or its standard input closes.
@@ -21,8 +21,20 @@ def stop_when_stdin_closes():
 def main():
     kind, root = sys.argv[1], sys.argv[2]
     if kind == "http":
-        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=root)
-        http.server.SimpleHTTPRequestHandler.log_message = lambda *args: None
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                if self.path.startswith("/moved/"):
+                    self.send_response(301)
+                    self.send_header("Location", self.path[len("/moved"):])
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                super().do_GET()
+
+        handler = functools.partial(Handler, directory=root)
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         port = server.server_address[1]
         serve = server.serve_forever
