@@ -7,6 +7,7 @@
 #include "installments/InstallmentTab.h"
 #include "platform/CodePageFilter.h"
 #include "platform/ColumnList.h"
+#include "platform/TextBox.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -146,7 +147,7 @@ VERIGIRISI2::VERIGIRISI2(Context& context, InstallmentTab& tab, QWidget* parent)
     const QString start = tab.list(QStringLiteral("TAKSİTTARİH"))->rowText(m_row);
     setPickerDate(start.isEmpty() ? context.clock.today()
                                   : context.rules.readDate(start).value_or(context.clock.today()));
-    Text2()->setText(tab.list(QStringLiteral("TAKSİTTOPLAM"))->rowText(m_row));
+    TextBox::showFromStart(Text2(), tab.list(QStringLiteral("TAKSİTTOPLAM"))->rowText(m_row));
     Text3()->setText(tab.list(QStringLiteral("TAKSİTSAYISI"))->rowText(m_row));
     Text1()->setFocus();
 }

@@ -12,6 +12,13 @@ double through(double value, const RegionalRules& rules)
     return rules.readNumber(rules.numberText(value)).value_or(value);
 }
 
+// Sums and differences of amounts to ten decimals: 1006 - 1005,999999999999 is 0, not a residue that the
+// whole-number rule would raise to 2.
+double tidy(double value)
+{
+    return std::round(value * 1e10) / 1e10;
+}
+
 QString cutText(double value, const RegionalRules& rules)
 {
     return AmountText::twoPlaceCut(rules.numberText(value));
@@ -112,21 +119,21 @@ InstallmentTable InstallmentFile::compute(const QList<InstallmentRecord>& record
             row.status = QStringLiteral("ALIVE");
         }
         row.leftCount = rules.numberText(L);
-        const double P = paid == 0 ? 0.0 : T - A;
+        const double P = paid == 0 ? 0.0 : tidy(T - A);
         row.paidAmount = cutText(P, rules);
         row.leftAmount = cutText(A, rules);
         row.monthly = cutText(M, rules);
         const QDate finish = finishDate(*start, int(N));
         row.finishDate = finish.isValid() ? rules.dateText(finish) : QString();
 
-        sumTotal += T;
-        sumLeft += A;
-        sumMonthly += M;
+        sumTotal = tidy(sumTotal + T);
+        sumLeft = tidy(sumLeft + A);
+        sumMonthly = tidy(sumMonthly + M);
         table.rows.append(std::move(row));
     }
     table.totalAmount = wholeNumberForm(rules.numberText(sumTotal));
     table.leftAmount = wholeNumberForm(rules.numberText(sumLeft));
     table.monthlyAmount = wholeNumberForm(rules.numberText(sumMonthly));
-    table.paidAmount = wholeNumberForm(rules.numberText(sumTotal - sumLeft));
+    table.paidAmount = wholeNumberForm(rules.numberText(tidy(sumTotal - sumLeft)));
     return table;
 }

@@ -5,6 +5,7 @@
 #include "installments/InstallmentEntry.h"
 #include "platform/CodePage.h"
 #include "platform/ColumnList.h"
+#include "platform/TextBox.h"
 #include "platform/WrappingButton.h"
 #include "store/LineFile.h"
 
@@ -219,10 +220,10 @@ void InstallmentTab::OKU2(const QDate& reference)
     }
     for (int c = 0; c < m_lists.size(); ++c)
         m_lists[c]->setRows(columns[c]);
-    m_Text1->setText(table.totalAmount);
-    m_Text2->setText(table.leftAmount);
-    m_Text3->setText(table.monthlyAmount);
-    m_Text4->setText(table.paidAmount);
+    TextBox::showFromStart(m_Text1, table.totalAmount);
+    TextBox::showFromStart(m_Text2, table.leftAmount);
+    TextBox::showFromStart(m_Text3, table.monthlyAmount);
+    TextBox::showFromStart(m_Text4, table.paidAmount);
 }
 
 void InstallmentTab::openAdd()

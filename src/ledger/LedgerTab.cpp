@@ -5,6 +5,7 @@
 #include "app/anapencere.h"
 #include "ledger/VERIGIRISI.h"
 #include "platform/ColumnList.h"
+#include "platform/TextBox.h"
 #include "platform/Twips.h"
 #include "platform/WrappingButton.h"
 
@@ -298,9 +299,9 @@ void LedgerTab::OKU()
 
 void LedgerTab::showTotals(double incoming, double outgoing)
 {
-    m_GIRENTOPLAM->setText(AmountText::numberText(incoming, m_context.rules));
-    m_CIKANTOPLAM->setText(AmountText::numberText(outgoing, m_context.rules));
-    m_FARK->setText(AmountText::numberText(incoming - outgoing, m_context.rules));
+    TextBox::showFromStart(m_GIRENTOPLAM, AmountText::numberText(incoming, m_context.rules));
+    TextBox::showFromStart(m_CIKANTOPLAM, AmountText::numberText(outgoing, m_context.rules));
+    TextBox::showFromStart(m_FARK, AmountText::numberText(incoming - outgoing, m_context.rules));
 }
 
 bool LedgerTab::KAYDET()

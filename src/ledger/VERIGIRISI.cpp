@@ -5,6 +5,7 @@
 #include "app/Logo.h"
 #include "platform/CodePageFilter.h"
 #include "platform/ColumnList.h"
+#include "platform/TextBox.h"
 #include "platform/Twips.h"
 
 #include <QLabel>
@@ -54,7 +55,7 @@ VERIGIRISI::VERIGIRISI(Context& context, LedgerTab& ledger, LedgerTab::Side side
     // Load: the side's selected row, day 1 when none is selected.
     const int row = m_ledger.descriptionList(m_side)->selectedRowOrFirst();
     m_ACIKLAMA->setText(m_ledger.descriptionList(m_side)->rowText(row));
-    m_TOTAL->setText(m_ledger.amountList(m_side)->rowText(row));
+    TextBox::showFromStart(m_TOTAL, m_ledger.amountList(m_side)->rowText(row));
     m_ACIKLAMA->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "YAZDIR.h"
 
 #include "platform/ColumnList.h"
+#include "platform/TextBox.h"
 #include "platform/Twips.h"
 
 #include <QGroupBox>
@@ -106,7 +107,7 @@ YAZDIR::YAZDIR(Context& context, const QWidget& ledger, QWidget* parent)
                  s.totalLabelName);
         QLineEdit* total =
             addTotal(prefix + QStringLiteral("TOPLAM"), Twips::rect(s.amountX, 7080, s.amountWidth, 285), frame);
-        total->setText(textOf(&ledger, total->objectName()));
+        TextBox::showFromStart(total, textOf(&ledger, total->objectName()));
     }
 
     addLabel(QStringLiteral("IN - OUT"), Twips::rect(4080, 8040, 1335, 255), this, "FARKLABEL");
@@ -115,7 +116,7 @@ YAZDIR::YAZDIR(Context& context, const QWidget& ledger, QWidget* parent)
     dark.setColor(QPalette::Base, QColor(64, 64, 64));
     dark.setColor(QPalette::Text, Qt::white);
     difference->setPalette(dark);
-    difference->setText(textOf(&ledger, QStringLiteral("FARK")));
+    TextBox::showFromStart(difference, textOf(&ledger, QStringLiteral("FARK")));
 }
 
 YAZDIR2::YAZDIR2(Context& context, const QWidget& installments, QWidget* parent)
@@ -181,7 +182,7 @@ YAZDIR2::YAZDIR2(Context& context, const QWidget& installments, QWidget* parent)
                   {"Text3", 9600, 735, "Total Monthly Inst. Amount", "Label23"}};
     for (const auto& t : totals) {
         QLineEdit* box = addTotal(QString::fromLatin1(t.box), Twips::rect(t.x, 8040, t.width, 285), this);
-        box->setText(textOf(&installments, box->objectName()));
+        TextBox::showFromStart(box, textOf(&installments, box->objectName()));
         QLabel* label = addLabel(QString::fromLatin1(t.label), Twips::rect(t.x, 8400, t.width, 720), this, t.labelName);
         label->setFont(headerFont(this));
         label->setWordWrap(true);
@@ -261,8 +262,8 @@ YAZDIR3::YAZDIR3(Context& context, const QWidget& statements, QWidget* parent)
                 ->setFont(headerFont(this));
         }
         addLabel(QString::fromLatin1(s.totalLabel), s.totalLabelPlace, this, s.totalLabelName);
-        addTotal(QString::fromLatin1(s.total), s.totalPlace, this)
-            ->setText(textOf(&statements, QString::fromLatin1(s.total)));
+        TextBox::showFromStart(addTotal(QString::fromLatin1(s.total), s.totalPlace, this),
+                               textOf(&statements, QString::fromLatin1(s.total)));
     }
 }
 
@@ -315,7 +316,7 @@ YAZDIR4::YAZDIR4(Context& context, const QWidget& cards, QWidget* parent)
         QPalette p = box->palette();
         p.setColor(QPalette::Base, QColor(255, 192, 128));
         box->setPalette(p);
-        box->setText(textOf(&cards, name));
+        TextBox::showFromStart(box, textOf(&cards, name));
         return box;
     };
     for (const Box& b : boxes) {

@@ -6,6 +6,7 @@
 #include "app/anapencere.h"
 #include "platform/CodePageFilter.h"
 #include "platform/ColumnList.h"
+#include "platform/TextBox.h"
 #include "store/LineFile.h"
 
 #include <QComboBox>
@@ -111,7 +112,7 @@ StatementEdit::StatementEdit(Context& context, StatementTab& tab, StatementTab::
 {
     m_row = tab.descriptionList(side)->selectedRowOrFirst();
     Text1()->setText(tab.descriptionList(side)->rowText(m_row));
-    Text2()->setText(tab.amountList(side)->rowText(m_row));
+    TextBox::showFromStart(Text2(), tab.amountList(side)->rowText(m_row));
     Text1()->setFocus();
 }
 

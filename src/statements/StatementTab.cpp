@@ -4,6 +4,7 @@
 #include "app/Context.h"
 #include "app/anapencere.h"
 #include "platform/ColumnList.h"
+#include "platform/TextBox.h"
 #include "platform/WrappingButton.h"
 #include "statements/StatementEntry.h"
 #include "store/LineFile.h"
@@ -176,7 +177,8 @@ void StatementTab::read(Side side)
     m_lists[s][0]->setRows(numbers);
     m_lists[s][1]->setRows(descriptions);
     m_lists[s][2]->setRows(amounts);
-    m_totals[s]->setText(AmountText::numberText(StatementFile::total(lines, m_context.rules), m_context.rules));
+    TextBox::showFromStart(m_totals[s],
+                           AmountText::numberText(StatementFile::total(lines, m_context.rules), m_context.rules));
 }
 
 void StatementTab::OKU3()

@@ -223,6 +223,31 @@ private Q_SLOTS:
         QCOMPARE(t.column("TAKSİTSIRANO").size(), 3);
     }
 
+    // A long amount shows its first digits: 1018 in 3 is 339,3333333333 a month, wider than the box.
+    void longTotalsShowTheirStart()
+    {
+        Installments t({"a", "10.05.2008 ", "1018", "3"});
+        for (const char* box : {"Text1", "Text2", "Text3", "Text4"}) {
+            auto* edit = t.tab->findChild<QLineEdit*>(QString::fromLatin1(box));
+            QCOMPARE(edit->cursorPosition(), 0);
+        }
+        QCOMPARE(t.tab->totalText(QStringLiteral("Text3")), QStringLiteral("339,3333333333"));
+        auto* monthly = t.tab->findChild<QLineEdit*>(QStringLiteral("Text3"));
+        QVERIFY(monthly->fontMetrics().horizontalAdvance(monthly->text()) > monthly->width() - 8);
+        t.h.mainWindow()->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        saveScreenshot(t.h.mainWindow(), QStringLiteral("installment-tab-long-total"));
+    }
+
+    // Sums carry no binary residue: 1006 - 1005,999999999999 is nothing paid, shown as 0 (not raised to 2).
+    void sumsCarryNoResidue()
+    {
+        Installments t({"a", "01.05.2008 ", "1000", "3", "b", "01.05.2008 ", "6", "1"});
+        QCOMPARE(t.column("TAKSİTÖDENEN"), (QStringList{"0", "0"}));
+        QCOMPARE(t.tab->totalText(QStringLiteral("Text4")), QStringLiteral("0"));
+        QCOMPARE(t.tab->totalText(QStringLiteral("Text1")), QStringLiteral("1006"));
+        QCOMPARE(t.tab->totalText(QStringLiteral("Text2")), QStringLiteral("1006"));
+    }
+
     void futureDatesAreRefused()
     {
         Installments t;
