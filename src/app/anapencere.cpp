@@ -21,6 +21,7 @@
 #include "store/Scrambler.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -508,11 +509,16 @@ void anapencere::buildTray()
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_tray = new QSystemTrayIcon(Logo::icon(), this);
-    m_tray->setContextMenu(m_popmenu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            popgosterClick();
-    });
+    connect(m_tray, &QSystemTrayIcon::activated, this, &anapencere::onTrayActivated);
+}
+
+void anapencere::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick)
+        popgosterClick();
+    // The popup only while the window itself is out of sight; a visible window has its own menus.
+    else if (reason == QSystemTrayIcon::Context && !isVisible())
+        m_popmenu->popup(QCursor::pos());
 }
 
 void anapencere::placeTrayIcon()

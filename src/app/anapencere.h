@@ -4,6 +4,7 @@
 #include "store/PasswordHolder.h"
 
 #include <QMainWindow>
+#include <QSystemTrayIcon>
 
 #include <QStringList>
 
@@ -57,7 +58,10 @@ public:
     void openInstructions();
     // The tray icon's "&Show": back to normal, icon removed, window shown.
     void popgosterClick();
-    class QSystemTrayIcon* trayIcon() const { return m_tray; }
+    // A click on the tray icon: a double click shows the window, the right button pops up "&Show" and
+    // "&Exit" while the window is not visible.
+    void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
 
     // Scrambles the working copies into the data folder. A working copy that fails its check is brought back
     // from the data folder; a failed write is told once and marked in the window until a save succeeds.
@@ -145,5 +149,5 @@ private:
     QAction* m_sifredegistir = nullptr;
     QTimer* m_Timer2 = nullptr;
     QMenu* m_popmenu = nullptr;
-    class QSystemTrayIcon* m_tray = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
 };

@@ -80,6 +80,14 @@ VERIEKSTRE::VERIEKSTRE(Context& context, StatementTab& tab, QWidget* parent)
     m_Combo1->addItems({QStringLiteral("NEED TO BE PAID"), QStringLiteral("PAID!")});
     m_Combo1->setCurrentIndex(0);
     m_Combo1->setGeometry(8, 8, 200, 22);
+    // The side first, where the eye starts, then the boxes and the buttons. Qt 6.4's setTabOrder will not move
+    // a widget in front of the ones made before it, so those join the window again, behind the list.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Text1(), Text2(), findChild<QPushButton*>(QStringLiteral("Command1")),
+                                         findChild<QPushButton*>(QStringLiteral("Command2"))}) {
+        w->setParent(nullptr);
+        w->setParent(this);
+    }
     Text1()->setFocus();
 }
 

@@ -519,6 +519,16 @@ private Q_SLOTS:
             captions.append(a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{"Check Update", "-", "Send a message to Mr.Velvan", "Instructions For Use", "-",
                                         "About"}));
+        // The icon's right button pops up "&Show" and "&Exit" only while the window is out of sight.
+        auto* popup = o.main->findChild<QMenu*>(QStringLiteral("popmenu"));
+        o.main->onTrayActivated(QSystemTrayIcon::Context);
+        QVERIFY(!popup->isVisible());
+        o.main->hide();
+        o.main->onTrayActivated(QSystemTrayIcon::Context);
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        o.main->onTrayActivated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(o.main->isVisible());
         // "&Show" restores a minimised window; "&Exit" ends like Exit.
         o.main->showMinimized();
         o.main->findChild<QAction*>(QStringLiteral("popgöster"))->trigger();

@@ -232,17 +232,27 @@ private Q_SLOTS:
         Statements s;
         QString first;
         QStringList items;
+        QStringList order;
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<VERIEKSTRE*>(w);
             saveScreenshot(window, QStringLiteral("add-extract-window"));
             first = window->Combo1()->currentText();
             for (int i = 0; i < window->Combo1()->count(); ++i)
                 items.append(window->Combo1()->itemText(i));
+            // Tab goes from the side to the boxes and the buttons, in the order they stand.
+            QWidget* at = window;
+            for (int i = 0; i < 5; ++i) {
+                do
+                    at = at->nextInFocusChain();
+                while (!(at->focusPolicy() & Qt::TabFocus) || at->parentWidget() != window);
+                order.append(at->objectName());
+            }
             window->reject();
         });
         s.press("Command4");
         QCOMPARE(first, QStringLiteral("NEED TO BE PAID"));
         QCOMPARE(items, (QStringList{"NEED TO BE PAID", "PAID!"}));
+        QCOMPARE(order, (QStringList{"Combo1", "Text1", "Text2", "Command1", "Command2"}));
     }
 
     void addingWithoutAWorkingCopyEndsTheProgram()
