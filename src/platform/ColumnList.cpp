@@ -98,8 +98,15 @@ ColumnGroup::ColumnGroup(std::vector<ColumnList*> lists, QObject* parent) : QObj
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { follow(list, list->selectedRow()); });
         connect(list, &QListWidget::itemClicked, this,
                 [this, list](QListWidgetItem* item) { follow(list, list->row(item)); });
-        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-            for (ColumnList* other : m_lists)
+    }
+    scrollTogether(m_lists);
+}
+
+void ColumnGroup::scrollTogether(const std::vector<ColumnList*>& lists)
+{
+    for (ColumnList* list : lists) {
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list, [lists](int value) {
+            for (ColumnList* other : lists)
                 other->verticalScrollBar()->setValue(value);
         });
     }

@@ -38,6 +38,8 @@ public:
 
     const std::vector<ColumnList*>& lists() const { return m_lists; }
     void selectRow(int row);
+    // Lists that scroll as one, for tables whose rows are never selected (the print previews).
+    static void scrollTogether(const std::vector<ColumnList*>& lists);
 
 Q_SIGNALS:
     // A row was selected, by the user or by the program: the table's click.

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -23,20 +23,18 @@ void setUpPage(QPrinter& printer)
 
 bool render(QWidget* window, QPrinter& printer)
 {
-    // The window's image at three times its screen size, so the page is sharp, placed at its on-screen size
-    // (one pixel is 1/96 inch).
-    constexpr int kSharpness = 3;
-    QImage image(window->size() * kSharpness, QImage::Format_RGB32);
-    image.setDevicePixelRatio(kSharpness);
-    image.fill(window->palette().color(QPalette::Window));
-    window->render(&image, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // The window is recorded as drawing commands, not as an image, so the page keeps its text as text (it can be
+    // searched and copied) and its lines sharp; it stands at its on-screen size (one pixel is 1/96 inch).
+    QPicture picture;
+    QPainter recorder(&picture);
+    window->render(&recorder, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    recorder.end();
 
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const double scale = printer.resolution() / 96.0;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, window->width() * scale, window->height() * scale), image);
+    // drawPicture scales from the picture's resolution (the screen's) to the printer's by itself.
+    painter.drawPicture(0, 0, picture);
     return painter.end();
 }
 

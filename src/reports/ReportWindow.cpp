@@ -3,9 +3,11 @@
 #include "app/Context.h"
 #include "app/Logo.h"
 #include "platform/ColumnList.h"
+#include "platform/Prompter.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,10 +38,28 @@ ReportWindow::ReportWindow(Context& context, const QString& objectName, const QS
 void ReportWindow::Command1Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // No box on the page may look focused or selected: hiding PRINT would hand the focus on to the next one.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        box->deselect();
+        box->setFocusPolicy(Qt::NoFocus);
+    }
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
     m_print->hide();
     m_close->hide();
     m_printedTo = m_context.printer.printWindow(this, objectName());
     QApplication::restoreOverrideCursor();
+    if (m_printedTo.isEmpty()) {
+        // Nothing was printed: the window stays for another try.
+        m_print->show();
+        m_close->show();
+        m_context.prompter.message(this, QStringLiteral("The page could not be printed, and no PDF file could be "
+                                                        "written in the documents folder."));
+        return;
+    }
+    if (QFileInfo(m_printedTo).isAbsolute())
+        m_context.prompter.message(
+            this, QStringLiteral("No printer was found. The page was written as a PDF file:\n%1").arg(m_printedTo));
     accept();
 }
 

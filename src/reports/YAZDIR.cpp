@@ -103,6 +103,7 @@ YAZDIR::YAZDIR(Context& context, const QWidget& ledger, QWidget* parent)
         // Always 31 rows: days a month does not have stay empty.
         for (ColumnList* list : lists)
             copyRows(&ledger, list, 31);
+        ColumnGroup::scrollTogether({lists[0], lists[1], lists[2], lists[3]});
         addLabel(QString::fromLatin1(s.totalLabel), Twips::rect(s.totalLabelX, 7080, 1695, 255), frame,
                  s.totalLabelName);
         QLineEdit* total =
@@ -146,11 +147,13 @@ YAZDIR2::YAZDIR2(Context& context, const QWidget& installments, QWidget* parent)
     };
     const auto* source = installments.findChild<const QListWidget*>(QStringLiteral("TAKSİTSIRANO"));
     const int rows = source ? source->count() : 0;
+    std::vector<ColumnList*> table;
     for (const Column& c : columns) {
         const QString name = QString::fromUtf8(c.name);
         ColumnList* list = addList(name, Twips::rect(c.x, 960, c.width, 7080),
                                    name == QStringLiteral("TAKSİTAÇIKLAMA") ? kOrange : kYellow, this);
         copyRows(&installments, list, rows);
+        table.push_back(list);
         if (c.header) {
             QLabel* header =
                 addLabel(QString::fromLatin1(c.header), Twips::rect(c.x, 360, c.width, 585), this, c.headerName);
@@ -159,6 +162,7 @@ YAZDIR2::YAZDIR2(Context& context, const QWidget& installments, QWidget* parent)
             header->setFont(headerFont(this));
         }
     }
+    ColumnGroup::scrollTogether(table);
     const struct
     {
         const char* text;
@@ -252,15 +256,18 @@ YAZDIR3::YAZDIR3(Context& context, const QWidget& statements, QWidget* parent)
     for (const auto& s : sides) {
         const auto* source = statements.findChild<const QListWidget*>(QString::fromUtf8(s.names[0]));
         const int rows = source ? source->count() : 0;
+        std::vector<ColumnList*> table;
         for (int c = 0; c < 3; ++c) {
             ColumnList* list = addList(QString::fromUtf8(s.names[c]), Twips::rect(s.xs[c], 1320, s.widths[c], 7275),
                                        c == 1 ? kOrange : kYellow, this);
             copyRows(&statements, list, rows);
+            table.push_back(list);
             const int width = c == 1 ? 2400 : 1500;
             addLabel(QString::fromLatin1(headers[c]), Twips::rect(s.headerXs[c], headerYs[c], width, 255), this,
                      s.headerNames[c])
                 ->setFont(headerFont(this));
         }
+        ColumnGroup::scrollTogether(table);
         addLabel(QString::fromLatin1(s.totalLabel), s.totalLabelPlace, this, s.totalLabelName);
         TextBox::showFromStart(addTotal(QString::fromLatin1(s.total), s.totalPlace, this),
                                textOf(&statements, QString::fromLatin1(s.total)));

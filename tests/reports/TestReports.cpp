@@ -4,6 +4,7 @@
 #include "ledger/LedgerTab.h"
 #include "platform/ColumnList.h"
 #include "reports/GRAFIK.h"
+#include "reports/ReportWindow.h"
 #include "reports/YAZDIR.h"
 #include "statements/StatementTab.h"
 #include "support/LedgerBlock.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollBar>
 
 using Lines = QList<QByteArray>;
 
@@ -186,11 +188,22 @@ private Q_SLOTS:
             buttons = w->findChild<QPushButton*>(QStringLiteral("Command1"))
                           ->geometry()
                           .united(w->findChild<QPushButton*>(QStringLiteral("Command2"))->geometry());
-            w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            // The window active and PRINT focused, as after a click on a desktop.
+            QApplication::setActiveWindow(w);
+            w->findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
             closed = !w->isVisible();
             page = grabOf(w); // what was printed: the buttons are hidden
+            // No box was focused or selected on the page.
+            for (const QLineEdit* box : w->findChildren<QLineEdit*>()) {
+                QVERIFY2(!box->hasFocus() && !box->hasSelectedText(), qPrintable(box->objectName()));
+            }
         });
         QVERIFY(closed);
+        // No printer here: the page went to a PDF file, and the user is told where.
+        QCOMPARE(r.h.prompter.texts(),
+                 QStringList{QStringLiteral("No printer was found. The page was written as a PDF file:\n") +
+                             r.printedPath()});
         QCOMPARE(r.printed().size(), 1);
         QVERIFY(r.printed().first().startsWith(QLatin1String("YAZDIR-")));
         QCOMPARE(TempFolders::mode(r.printedPath()), 0600);
@@ -213,6 +226,79 @@ private Q_SLOTS:
             QDir().mkpath(shots);
             printed.save(shots + QStringLiteral("/printed-month.png"));
         }
+
+        // The page's text is text: the title, descriptions, amounts and totals can be found in it.
+        const QString text = run(QStringLiteral("pdftotext"), {r.printedPath(), QStringLiteral("-")});
+        for (const char* expected : {"2008. YEAR 3. MONTH REPORT", "INCOMING TOTAL", "salary", "1000", "fuel", "20,50",
+                                     "1010,75", "420,5", "590,25"})
+            QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    }
+
+    // A page that cannot be written is told, and the preview stays open for another try.
+    void printingThatFailsIsTold()
+    {
+        Reports r;
+        // Where the PDF files would go, a plain file stands: no folder can be made there.
+        TempFolders::writeAll(r.h.tmp.root() + QStringLiteral("/printed"), "not a folder");
+        bool open = false;
+        r.open<YAZDIR>(r.main->ledger(), "Command10", [&](YAZDIR* w) {
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+            open = w->isVisible() && w->findChild<QPushButton*>(QStringLiteral("Command1"))->isVisible();
+        });
+        QVERIFY(open);
+        QCOMPARE(r.h.prompter.texts(), QStringList{"The page could not be printed, and no PDF file could be written in "
+                                                   "the documents folder."});
+    }
+
+    // A preview's columns scroll as one table, and the page shows the rows side by side as the window does.
+    void scrolledPreviewPrintsItsRowsTogether_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("scrolled"); // the column the user scrolls
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("installments") << "Command11"
+                                      << "TAKSİTAÇIKLAMA" << QStringList{"TAKSİTSIRANO", "TAKSİTTOPLAM", "DEVAM"};
+        QTest::newRow("statements") << "Command12"
+                                    << "KARTAÇIKLAMA" << QStringList{"KARTNO", "KARTTUTAR"};
+    }
+    void scrolledPreviewPrintsItsRowsTogether()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, scrolled);
+        QFETCH(QStringList, others);
+        Lines purchases, lines;
+        for (int i = 1; i <= 40; ++i) {
+            purchases << "purchase " + QByteArray::number(i) << "15.02.2008 " << QByteArray::number(100 * i) << "10";
+            lines << "line " + QByteArray::number(i) << QByteArray::number(i) + ",50";
+        }
+        Reports r(RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), {{}, purchases, lines, {}, {}});
+        QWidget* tab = button == QLatin1String("Command11") ? static_cast<QWidget*>(r.main->installments())
+                                                            : static_cast<QWidget*>(r.main->statements());
+        QImage page;
+        bool scrolledTogether = false;
+        r.open<ReportWindow>(tab, qPrintable(button), [&](ReportWindow* w) {
+            auto* list = w->findChild<ColumnList*>(scrolled);
+            QVERIFY(list && list->verticalScrollBar()->maximum() > 0);
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            scrolledTogether = true;
+            for (const QString& name : others) {
+                scrolledTogether = scrolledTogether && w->findChild<ColumnList*>(name)->verticalScrollBar()->value() ==
+                                                           list->verticalScrollBar()->value();
+            }
+            w->Command1Click();
+            page = grabOf(w);
+        });
+        QVERIFY(scrolledTogether);
+        const QImage printed = renderPage(r.printedPath());
+        const QRect window(QPoint(0, 0), page.size());
+        QVERIFY2(difference(printed, page, window) < 6, qPrintable(QString::number(difference(printed, page, window))));
+        const QString text =
+            run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), r.printedPath(), QStringLiteral("-")});
+        // The last row's number stands beside its own description.
+        const QRegularExpression lastRow(button == QLatin1String("Command11")
+                                             ? QStringLiteral("\\b40\\s+purchase 40\\b")
+                                             : QStringLiteral("\\b40\\s+line 40\\b"));
+        QVERIFY2(text.contains(lastRow), qPrintable(text.right(2000)));
     }
 
     void installmentPreview()
@@ -316,6 +402,7 @@ private Q_SLOTS:
                           {},
                           {},
                           {}});
+        QImage page;
         r.open<GRAFIK1>(r.main->ledger(), "Command9", [&](GRAFIK1* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("MONTHLY AMOUNT GRAPHICS"));
             QCOMPARE(w->title(), QStringLiteral("2008 .YEAR MONHTLY AMOUNT GRAPHICS"));
@@ -330,7 +417,16 @@ private Q_SLOTS:
             QCOMPARE(series->barSets().at(1)->at(2), march);
             if (commaMachine)
                 saveScreenshot(w, QStringLiteral("chart-monthly"));
+            w->Command1Click();
+            page = grabOf(w);
         });
+        // The printed chart is the window's.
+        const QImage printed = renderPage(r.printedPath());
+        const QRect window(QPoint(0, 0), page.size());
+        QVERIFY2(difference(printed, page, window) < 6, qPrintable(QString::number(difference(printed, page, window))));
+        const QString shots = qEnvironmentVariable("KESENOT_SCREENSHOTS");
+        if (!shots.isEmpty() && commaMachine)
+            printed.save(shots + QStringLiteral("/printed-chart.png"));
     }
 
     void dailyChart()
