@@ -1,5 +1,7 @@
 #include "Places.h"
 
+#include "platform/SystemError.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -45,14 +47,14 @@ std::optional<QString> Places::prepareWorkFolder() const
     QDir().mkpath(QFileInfo(m_workFolder).absolutePath());
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         return QStringLiteral("KESENOT cannot create its work folder %1: %2.")
-            .arg(m_workFolder, QString::fromLocal8Bit(std::strerror(errno)));
+            .arg(m_workFolder, SystemError::text(errno));
     }
     struct stat st
     {
     };
     if (::lstat(path.constData(), &st) != 0) {
         return QStringLiteral("KESENOT cannot use its work folder %1: %2.")
-            .arg(m_workFolder, QString::fromLocal8Bit(std::strerror(errno)));
+            .arg(m_workFolder, SystemError::text(errno));
     }
     if (S_ISLNK(st.st_mode))
         return QStringLiteral("KESENOT will not use its work folder %1: it is a symbolic link.").arg(m_workFolder);
@@ -76,7 +78,7 @@ std::optional<QString> Places::prepareDataFolder() const
         const QString parent = info.absolutePath();
         if (!QDir().mkpath(parent) || ::mkdir(QFile::encodeName(m_dataFolder).constData(), 0700) != 0) {
             return QStringLiteral("KESENOT cannot create its data folder %1: %2.")
-                .arg(m_dataFolder, QString::fromLocal8Bit(std::strerror(errno)));
+                .arg(m_dataFolder, SystemError::text(errno));
         }
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "AtRestWriter.h"
 
+#include "platform/SystemError.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,7 +34,7 @@ bool injected(AtRestWriter::Step step, const QString& path)
 
 QString describe(const QString& path, int code)
 {
-    return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
+    return SystemError::about(path, code);
 }
 
 bool fail(QString* error, const QString& path, int code)

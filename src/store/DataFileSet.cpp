@@ -186,7 +186,7 @@ bool DataFileSet::DESIFRELE(QString* error) const
         QString why;
         if (!LineFile::write(workingPath(f), mapLines(atRest.lines, &Scrambler::unscramble), &why, transferPath())) {
             QFile::remove(workingPath(f));
-            appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), why));
+            appendError(error, QStringLiteral("Writing %1: %2").arg(fileName(f), why));
             ok = false;
             continue;
         }
@@ -209,7 +209,7 @@ bool DataFileSet::restoreWorkingCopy(DataFile file, QString* error) const
     }
     QString why;
     if (!LineFile::write(workingPath(file), mapLines(atRest.lines, &Scrambler::unscramble), &why, transferPath())) {
-        appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), why));
+        appendError(error, QStringLiteral("Writing %1: %2").arg(fileName(file), why));
         return false;
     }
     noteOwnWrite(file);
@@ -326,7 +326,7 @@ bool DataFileSet::SIFRELE(QString* error) const
     if (!result.error.isEmpty())
         appendError(error, result.error);
     for (const auto& [f, why] : result.refused)
-        appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), why));
+        appendError(error, QStringLiteral("%1 was not saved: %2").arg(fileName(f), why));
     return result.ok();
 }
 
@@ -362,7 +362,7 @@ bool DataFileSet::rewriteWorkingCopy(DataFile file,
     lines.prepend(firstLine);
     QString why;
     if (!LineFile::write(workingPath(file), lines, &why, transferPath())) {
-        appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), why));
+        appendError(error, QStringLiteral("Writing %1: %2").arg(fileName(file), why));
         return false;
     }
     noteOwnWrite(file);
@@ -385,7 +385,7 @@ bool DataFileSet::rewriteWorkingCopyContent(DataFile file, const std::function<Q
     QString why;
     if (!LineFile::writeTemporaryContent(transferPath(), change(content), &why) ||
         !LineFile::replaceWith(transferPath(), workingPath(file), &why)) {
-        appendError(error, QStringLiteral("%1: %2").arg(workingPath(file), why));
+        appendError(error, QStringLiteral("Writing %1: %2").arg(fileName(file), why));
         return false;
     }
     noteOwnWrite(file);
@@ -440,7 +440,7 @@ bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error)
     for (int i = 0; i < kCount; ++i) {
         const DataFile f = files()[i];
         if (!LineFile::writeContent(workingPath(f), plain[i], &why, transferPath())) {
-            appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), why));
+            appendError(error, QStringLiteral("Writing %1: %2").arg(fileName(f), why));
             ok = false;
             continue;
         }

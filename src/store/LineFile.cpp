@@ -1,5 +1,7 @@
 #include "LineFile.h"
 
+#include "platform/SystemError.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,11 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 bool writeAll(int fd, const QByteArray& data)
 {
@@ -254,7 +251,7 @@ bool LineFile::writeTemporaryContent(const QString& tempPath, const QByteArray& 
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (error)
-            *error = systemError();
+            *error = SystemError::about(tempPath, errno);
         return false;
     }
     const auto fail = [&](const QString& message) {
@@ -266,12 +263,12 @@ bool LineFile::writeTemporaryContent(const QString& tempPath, const QByteArray& 
     // No flush to disk: what goes through here are working copies, which every start rebuilds from the data
     // folder; the data folder's files go through the at-rest writer.
     if (!writeAll(fd, content)) {
-        const QString message = systemError();
+        const QString message = SystemError::about(tempPath, errno);
         ::close(fd);
         return fail(message);
     }
     if (::close(fd) != 0)
-        return fail(systemError());
+        return fail(SystemError::about(tempPath, errno));
     return true;
 }
 
@@ -280,7 +277,7 @@ bool LineFile::replaceWith(const QString& tempPath, const QString& path, QString
     const QByteArray temp = QFile::encodeName(tempPath);
     if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
         if (error)
-            *error = systemError();
+            *error = SystemError::about(path, errno);
         ::unlink(temp.constData());
         return false;
     }
