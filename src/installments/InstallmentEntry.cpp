@@ -8,6 +8,7 @@
 #include "platform/CodePageFilter.h"
 #include "platform/ColumnList.h"
 #include "platform/TextBox.h"
+#include "platform/WindowPlacement.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -15,7 +16,8 @@
 #include <QPushButton>
 
 InstallmentEntry::InstallmentEntry(Context& context, InstallmentTab& tab, const Captions& captions, QWidget* parent)
-    : QDialog(parent), m_context(context), m_tab(tab), m_onlyNumbers(captions.onlyNumbers)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_context(context), m_tab(tab),
+      m_onlyNumbers(captions.onlyNumbers)
 {
     setObjectName(captions.objectName);
     setWindowTitle(captions.title);

@@ -7,6 +7,7 @@
 #include "platform/ColumnList.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,8 @@
 
 VERIGIRISI::VERIGIRISI(Context& context, LedgerTab& ledger, LedgerTab::Side side, const QString& separator,
                        QWidget* parent)
-    : QDialog(parent), m_context(context), m_ledger(ledger), m_side(side), m_separator(separator)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_context(context), m_ledger(ledger), m_side(side),
+      m_separator(separator)
 {
     setObjectName(QStringLiteral("VERİGİRİŞİ"));
     setWindowTitle(QStringLiteral("DATA ENTRY"));

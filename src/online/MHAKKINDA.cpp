@@ -3,6 +3,7 @@
 #include "app/Context.h"
 #include "app/Logo.h"
 #include "platform/DesktopShell.h"
+#include "platform/WindowPlacement.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -22,9 +23,7 @@ QLabel* label(const QString& text, const char* name, QWidget* parent, const QRec
 } // namespace
 
 MHAKKINDA::MHAKKINDA(Context& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint),
-      m_context(context)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_context(context)
 {
     setObjectName(QStringLiteral("MHAKKINDA"));
     setWindowTitle(QStringLiteral("About KeseNot"));
@@ -98,7 +97,7 @@ bool MHAKKINDA::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-KULLANMA::KULLANMA(QWidget* parent) : QDialog(parent)
+KULLANMA::KULLANMA(QWidget* parent) : QDialog(parent, WindowPlacement::fixedDialog())
 {
     setObjectName(QStringLiteral("KULLANMA"));
     setWindowTitle(QStringLiteral("INSTRUCTIONS FOR USE"));

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/DesktopShell.h"
 #include "platform/Network.h"
+#include "platform/WindowPlacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +29,7 @@ QPushButton* greenButton(const QString& text, const char* name, QWidget* parent,
 } // namespace
 
 YENISURUM::YENISURUM(Context& context, anapencere& main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint),
-      m_context(context), m_main(main)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_context(context), m_main(main)
 {
     setObjectName(QStringLiteral("YENISURUM"));
     setWindowTitle(QStringLiteral("KESENOT    ... New Update Check ..."));

@@ -53,8 +53,7 @@ std::optional<QString> Places::prepareWorkFolder() const
     {
     };
     if (::lstat(path.constData(), &st) != 0) {
-        return QStringLiteral("KESENOT cannot use its work folder %1: %2.")
-            .arg(m_workFolder, SystemError::text(errno));
+        return QStringLiteral("KESENOT cannot use its work folder %1: %2.").arg(m_workFolder, SystemError::text(errno));
     }
     if (S_ISLNK(st.st_mode))
         return QStringLiteral("KESENOT will not use its work folder %1: it is a symbolic link.").arg(m_workFolder);

@@ -5,6 +5,7 @@
 #include "platform/ColumnList.h"
 #include "platform/Prompter.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -14,9 +15,7 @@
 
 ReportWindow::ReportWindow(Context& context, const QString& objectName, const QString& caption, int widthTwips,
                            int heightTwips, const QRect& printButton, const QRect& closeButton, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint),
-      m_context(context)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_context(context)
 {
     setObjectName(objectName);
     setWindowTitle(caption);

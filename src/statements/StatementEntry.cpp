@@ -7,6 +7,7 @@
 #include "platform/CodePageFilter.h"
 #include "platform/ColumnList.h"
 #include "platform/TextBox.h"
+#include "platform/WindowPlacement.h"
 #include "store/LineFile.h"
 
 #include <QComboBox>
@@ -15,7 +16,8 @@
 #include <QPushButton>
 
 StatementEntry::StatementEntry(Context& context, StatementTab& tab, const Captions& captions, int top, QWidget* parent)
-    : QDialog(parent), m_context(context), m_tab(tab), m_fillAll(captions.fillAll), m_onlyNumbers(captions.onlyNumbers)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_context(context), m_tab(tab), m_fillAll(captions.fillAll),
+      m_onlyNumbers(captions.onlyNumbers)
 {
     setObjectName(captions.objectName);
     setWindowTitle(captions.title);

@@ -170,8 +170,8 @@ private Q_SLOTS:
         QCOMPARE(r.h.prompter.shown.size(), 1);
         QVERIFY(r.h.prompter.texts().first().startsWith(QLatin1String("This change could not be saved")));
         // The file that failed, and the system's reason in English, whatever the user's language.
-        QVERIFY2(r.h.prompter.texts().first().endsWith(QStringLiteral("Writing DATA.MDF: %1: File too large")
-                                                           .arg(r.h.set().transferPath())),
+        QVERIFY2(r.h.prompter.texts().first().endsWith(
+                     QStringLiteral("Writing DATA.MDF: %1: File too large").arg(r.h.set().transferPath())),
                  qPrintable(r.h.prompter.texts().first()));
         QCOMPARE(TempFolders::readAll(r.h.set().workingPath(DataFile::DATA)), working);
         QVERIFY(!QFile::exists(r.h.set().transferPath()));

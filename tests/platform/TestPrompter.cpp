@@ -1,0 +1,55 @@
+// The message boxes the user sees: one size, no minimise or maximise button, and wide enough for the title.
+#include "app/AppStyle.h"
+#include "platform/Prompter.h"
+#include "support/ModalDriver.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+class TestPrompter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(); }
+
+    void boxesShowTheirTitle_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short message") << false << "Save complete....";
+        QTest::newRow("short question") << true << "Sure ?";
+    }
+    void boxesShowTheirTitle()
+    {
+        QFETCH(bool, question);
+        QFETCH(QString, text);
+        MessageBoxPrompter boxes;
+        Prompter& prompter = boxes; // the defaults of the seam, as the windows call it
+        int width = 0;
+        int titleWidth = 0;
+        Qt::WindowFlags flags;
+        onNextModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("KESENOT"));
+            width = box->width();
+            titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            flags = box->windowFlags();
+            box->buttons().first()->click();
+        });
+        if (question)
+            prompter.question(nullptr, text);
+        else
+            prompter.message(nullptr, text);
+        QVERIFY2(width >= titleWidth + 120,
+                 qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+};
+
+QTEST_MAIN(TestPrompter)
+#include "TestPrompter.moc"
