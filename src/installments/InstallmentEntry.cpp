@@ -10,7 +10,9 @@
 #include "platform/TextBox.h"
 #include "platform/WindowPlacement.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +66,9 @@ InstallmentEntry::InstallmentEntry(Context& context, InstallmentTab& tab, const 
     connect(Command1, &QPushButton::clicked, this, &InstallmentEntry::Command1Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_TARIH2, &QDateEdit::dateChanged, this, &InstallmentEntry::onDateChanged);
+    m_calendar = m_TARIH2->calendarWidget();
+    m_TARIH2->installEventFilter(this);
+    m_calendar->installEventFilter(this);
 
     setPickerDate(m_context.clock.today());
 }
@@ -83,10 +88,25 @@ QString InstallmentEntry::startDateLine() const
 void InstallmentEntry::onDateChanged(const QDate& date)
 {
     const QDate today = m_context.clock.today();
-    if (m_settingDate || date <= today)
+    if (m_settingDate)
         return;
+    if (date <= today) {
+        m_refused = QDate();
+        return;
+    }
     setPickerDate(today);
+    if (date == m_refused)
+        return;
+    m_refused = date;
     m_context.prompter.message(this, QStringLiteral("İleri bir tarih girmeyiniz"));
+}
+
+bool InstallmentEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_calendar && event->type() == QEvent::Show) ||
+        (watched == m_TARIH2 && event->type() == QEvent::KeyPress))
+        m_refused = QDate();
+    return QDialog::eventFilter(watched, event);
 }
 
 void InstallmentEntry::Command1Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
 struct Context;
@@ -37,6 +38,7 @@ protected:
     virtual void store() = 0;
     // After the table was read again.
     virtual void afterRefresh() {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Sets the picker without the future-date rule firing.
     void setPickerDate(const QDate& date);
     QString startDateLine() const;
@@ -54,6 +56,10 @@ private:
     QLineEdit* m_Text3 = nullptr;
     QDateEdit* m_TARIH2 = nullptr;
     bool m_settingDate = false;
+    // The future day just refused: a calendar click sets it twice (the selection, then the click), and the
+    // user is told once. A new pick, a key in the box or the calendar opened again starts afresh.
+    QDate m_refused;
+    QObject* m_calendar = nullptr;
 };
 
 // "ADD NEW SHOPPING".

@@ -6,6 +6,8 @@
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
 
+#include <QCalendarWidget>
+
 #include <QDateEdit>
 #include <QLabel>
 #include <QScrollBar>
@@ -269,6 +271,30 @@ private Q_SLOTS:
         QCOMPARE(afterTomorrow, QDate(2008, 5, 10));
         QCOMPARE(afterPastYear, QDate(2005, 2, 28));
         QCOMPARE(t.h.prompter.texts(), QStringList{"İleri bir tarih girmeyiniz"});
+    }
+
+    // A future day picked in the drop-down calendar (the selection moves, then the click lands) is refused once.
+    void futureDayFromTheCalendarIsRefusedOnce()
+    {
+        Installments t;
+        QDate after;
+        onNextModal([&](QWidget* w) {
+            auto* window = static_cast<InstallmentEntry*>(w);
+            QCalendarWidget* calendar = window->TARIH2()->calendarWidget();
+            const QDate future(2008, 5, 20);
+            calendar->setSelectedDate(future);
+            Q_EMIT calendar->clicked(future);
+            after = window->TARIH2()->date();
+            // The same day picked again later is refused again.
+            calendar->setSelectedDate(QDate(2008, 5, 3));
+            Q_EMIT calendar->clicked(QDate(2008, 5, 3));
+            calendar->setSelectedDate(future);
+            Q_EMIT calendar->clicked(future);
+            window->reject();
+        });
+        QTest::mouseClick(t.tab->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(after, QDate(2008, 5, 10));
+        QCOMPARE(t.h.prompter.texts(), (QStringList{"İleri bir tarih girmeyiniz", "İleri bir tarih girmeyiniz"}));
     }
 
     void clickingSelectsTheRowEverywhere()
