@@ -182,13 +182,5 @@ bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar
     if (!ok)
         return false;
     // The converted files and the settings that describe them change together or not at all.
-    const DataFileSet::SyncResult synced = set.sync({{fileName(), content(check.AYIRAC, check.orderText)}});
-    if (!synced.ok() && error) {
-        if (!error->isEmpty())
-            error->append(QLatin1Char('\n'));
-        error->append(synced.error);
-        for (const auto& [f, why] : synced.refused)
-            error->append(QStringLiteral("\n%1: %2").arg(set.workingPath(f), why));
-    }
-    return synced.ok();
+    return set.SIFRELE(error, {{fileName(), content(check.AYIRAC, check.orderText)}});
 }

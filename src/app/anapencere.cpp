@@ -215,13 +215,8 @@ bool anapencere::SIFRELE()
         ensureWorkingCopy(f);
     const DataFileSet::SyncResult result = m_context.set.sync();
     for (const auto& [file, why] : result.refused) {
-        QString error;
-        const bool back = m_context.set.restoreWorkingCopy(file, &error);
-        m_context.prompter.message(
-            this, QStringLiteral("The working copy of %1 was not saved into the data folder: %2. ")
-                          .arg(DataFileSet::fileName(file), why) +
-                      (back ? QStringLiteral("It has been brought back from the data folder as it was saved last.")
-                            : QStringLiteral("The data folder keeps its last saved content.\n\n") + error));
+        bringBack(file, QStringLiteral("The working copy of %1 was not saved into the data folder: %2. ")
+                            .arg(DataFileSet::fileName(file), why));
     }
     if (!result.written && !m_behind && !m_context.hasEnded()) {
         m_context.prompter.message(this, QStringLiteral("The last change could not be saved in the data folder %1. "
@@ -281,21 +276,25 @@ void anapencere::OKU5()
     m_cards->OKU5();
 }
 
+void anapencere::bringBack(DataFile file, const QString& what)
+{
+    QString error;
+    const bool back = m_context.set.restoreWorkingCopy(file, &error);
+    m_context.prompter.message(
+        this, what + (back ? QStringLiteral("It has been brought back from the data folder as it was saved last.")
+                           : QStringLiteral("The data folder keeps its last saved content.\n\n") + error));
+}
+
 void anapencere::ensureWorkingCopy(DataFile file)
 {
     if (m_context.hasEnded() || !LineFile::exists(m_context.set.atRestPath(file)))
         return;
     if (LineFile::exists(m_context.set.workingPath(file))) {
-        if (!m_context.set.changedOutside(file))
-            return;
-        QString error;
-        const bool back = m_context.set.restoreWorkingCopy(file, &error);
-        m_context.prompter.message(
-            this, QStringLiteral("The working copy of %1 was changed outside KESENOT while it was running; that "
-                                 "change was not saved. ")
-                          .arg(DataFileSet::fileName(file)) +
-                      (back ? QStringLiteral("It has been brought back from the data folder as it was saved last.")
-                            : QStringLiteral("The data folder keeps its last saved content.\n\n") + error));
+        if (m_context.set.changedOutside(file)) {
+            bringBack(file, QStringLiteral("The working copy of %1 was changed outside KESENOT while it was running; "
+                                           "that change was not saved. ")
+                                .arg(DataFileSet::fileName(file)));
+        }
         return;
     }
     QString error;

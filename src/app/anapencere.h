@@ -123,6 +123,8 @@ private:
     void buildTray();
     void placeTrayIcon();
     void setBehind(bool behind);
+    // A working copy that may not be saved is replaced by the data folder's; the user reads 'what' and the outcome.
+    void bringBack(DataFile file, const QString& what);
     // Ends the run from inside the Load: nothing of this run may stay behind.
     bool endFromLoad(const QString& message, int exitCode);
 

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -29,22 +28,11 @@ bool copyFile(const QString& from, const QString& to, QString* error)
     return true;
 }
 
-// Five files whose password lines agree: a day that can be restored.
-bool isWholeSet(const QString& folder)
+// Five files whose password lines agree: a day that can be restored, checked as a start checks the set.
+bool isWholeSet(const QString& folder, const Places& places)
 {
-    std::optional<QByteArray> first;
-    for (DataFile f : DataFileSet::files()) {
-        QFile file(folder + QLatin1Char('/') + DataFileSet::fileName(f));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        QByteArray line = file.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        if (first && *first != line)
-            return false;
-        first = line;
-    }
-    return true;
+    const DataFileSet::SetCheck check = DataFileSet(Places(folder, places.workFolder())).checkSet();
+    return !check.missing && check.passwordsEqual();
 }
 
 } // namespace
@@ -106,7 +94,7 @@ bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* err
     for (const QString& day : std::as_const(days)) {
         if (good >= kDaysKept)
             QDir(backups.filePath(day)).removeRecursively();
-        else if (isWholeSet(backups.filePath(day)))
+        else if (isWholeSet(backups.filePath(day), set.places()))
             ++good;
     }
     return true;

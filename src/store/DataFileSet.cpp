@@ -295,8 +295,12 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
         return result;
 
     QString why;
-    if (changed.size() + size_t(alongside.size()) == 1 &&
-        !QFileInfo::exists(m_places.dataPath(SetTransaction::journalName()))) {
+    // A change cut short earlier is finished before this one, whatever its size.
+    if (!SetTransaction::recover(m_places.dataFolder(), &why)) {
+        failed(why);
+        return result;
+    }
+    if (changed.size() + size_t(alongside.size()) == 1) {
         const auto& [path, content] = changed.empty()
                                           ? std::pair(m_places.dataPath(alongside[0].first), alongside[0].second)
                                           : std::pair(atRestPath(changed[0].first), changed[0].second);
@@ -320,9 +324,9 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
     return result;
 }
 
-bool DataFileSet::SIFRELE(QString* error) const
+bool DataFileSet::SIFRELE(QString* error, const QList<std::pair<QString, QByteArray>>& alongside) const
 {
-    const SyncResult result = sync();
+    const SyncResult result = sync(alongside);
     if (!result.error.isEmpty())
         appendError(error, result.error);
     for (const auto& [f, why] : result.refused)

@@ -78,7 +78,8 @@ public:
     // the 'alongside' files, named in the data folder) are replaced in one set transaction. A file whose
     // bytes would not change is left alone.
     SyncResult sync(const QList<std::pair<QString, QByteArray>>& alongside = {}) const;
-    bool SIFRELE(QString* error = nullptr) const;
+    // The same, with every failure put into 'error'.
+    bool SIFRELE(QString* error = nullptr, const QList<std::pair<QString, QByteArray>>& alongside = {}) const;
     // Why a working copy may not go into the data folder, or nothing when it may. 'atRestContent' is the
     // at-rest file as it lies (only its lines are counted, and the scramble keeps line ends), or null.
     std::optional<QString> checkWorkingCopy(DataFile file, QByteArrayView plain, QByteArrayView atRestContent) const;

@@ -25,6 +25,12 @@ struct Run
     QByteArray err;
 };
 
+// The password the child's start was opened with.
+QString loggedInWith(const Run& run)
+{
+    return QString::fromUtf8(run.out.mid(run.out.indexOf("login ") + 6).split('\n').value(0));
+}
+
 bool waitForLine(QProcess& p, Run& run, const QByteArray& line, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -257,17 +263,13 @@ private Q_SLOTS:
                     waitForLine(p, run, "ready", 30000) || (mode == 3 && p.state() != QProcess::Running),
                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(run.out + run.err))));
                 if (p.state() == QProcess::Running) {
-                    const QList<QByteArray> out = run.out.split('\n');
-                    for (const QByteArray& line : out) {
-                        if (line.startsWith("login "))
-                            checkTheSet(QString::fromUtf8(line.mid(6)));
-                    }
+                    m_password = loggedInWith(run);
+                    checkTheSet(m_password);
                     if (QTest::currentTestFailed()) {
                         p.kill();
                         p.waitForFinished();
                         return;
                     }
-                    m_password = QString::fromUtf8(run.out.mid(run.out.indexOf("login ") + 6).split('\n').value(0));
                     m_trying.clear();
                     p.write("go\n");
                     p.waitForBytesWritten(1000);
@@ -298,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(p.waitForStarted(10000));
         Run run;
         QVERIFY2(waitForLine(p, run, "ready", 30000), (run.out + run.err).right(3000).constData());
-        checkTheSet(QString::fromUtf8(run.out.mid(run.out.indexOf("login ") + 6).split('\n').value(0)));
+        checkTheSet(loggedInWith(run));
         p.kill();
         p.waitForFinished();
 
