@@ -66,9 +66,8 @@ InstallmentEntry::InstallmentEntry(Context& context, InstallmentTab& tab, const 
     connect(Command1, &QPushButton::clicked, this, &InstallmentEntry::Command1Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_TARIH2, &QDateEdit::dateChanged, this, &InstallmentEntry::onDateChanged);
-    m_calendar = m_TARIH2->calendarWidget();
+    // The drop-down calendar is made only when it is first opened: making it here would cost every window.
     m_TARIH2->installEventFilter(this);
-    m_calendar->installEventFilter(this);
 
     setPickerDate(m_context.clock.today());
 }
@@ -103,8 +102,7 @@ void InstallmentEntry::onDateChanged(const QDate& date)
 
 bool InstallmentEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_calendar && event->type() == QEvent::Show) ||
-        (watched == m_TARIH2 && event->type() == QEvent::KeyPress))
+    if (watched == m_TARIH2 && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
         m_refused = QDate();
     return QDialog::eventFilter(watched, event);
 }

@@ -57,9 +57,8 @@ private:
     QDateEdit* m_TARIH2 = nullptr;
     bool m_settingDate = false;
     // The future day just refused: a calendar click sets it twice (the selection, then the click), and the
-    // user is told once. A new pick, a key in the box or the calendar opened again starts afresh.
+    // user is told once. A new pick, a key in the box or a click on it (opening the calendar) starts afresh.
     QDate m_refused;
-    QObject* m_calendar = nullptr;
 };
 
 // "ADD NEW SHOPPING".

@@ -295,8 +295,9 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
         return result;
 
     QString why;
-    // A change cut short earlier is finished before this one, whatever its size.
-    if (!SetTransaction::recover(m_places.dataFolder(), &why)) {
+    // A change cut short earlier (its journal still there) is finished before this one, whatever its size.
+    if (QFileInfo::exists(m_places.dataPath(SetTransaction::journalName())) &&
+        !SetTransaction::recover(m_places.dataFolder(), &why)) {
         failed(why);
         return result;
     }
