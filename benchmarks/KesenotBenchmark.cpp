@@ -2,18 +2,20 @@
 // replaced) and the data procedures of the real main window, on a large data set, against a baseline that
 // reads the same five files and writes each once the safe way. Run with `make benchmark`.
 #include "app/AppStyle.h"
-#include "app/Context.h"
-#include "app/anapencere.h"
+#include "app/MainWindow.h"
+#include "common/ColumnList.h"
+#include "common/Session.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
-#include "platform/ColumnList.h"
 #include "platform/Printer.h"
 #include "platform/Prompter.h"
 #include "statements/StatementTab.h"
 #include "store/AtRestWriter.h"
 #include "store/LineFile.h"
 #include "store/Scrambler.h"
+#include "store/WorkingSet.h"
 
+#include "support/FakeOnline.h"
 #include "support/ModalDriver.h"
 
 #include <QApplication>
@@ -109,8 +111,12 @@ struct Bench
     SilentPrompter prompter;
     FixedClock clock;
     SystemPrinter printer{root.path() + QStringLiteral("/printed")};
-    std::unique_ptr<Context> context;
-    std::unique_ptr<anapencere> main;
+    FakeNetwork network;
+    FakeShell shell;
+    OnlineSettings online;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<WorkingSet> workingSet;
+    std::unique_ptr<MainWindow> main;
 
     explicit Bench(bool large = true)
     {
@@ -128,14 +134,16 @@ struct Bench
     void start()
     {
         main.reset();
-        context = std::make_unique<Context>(places, RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), clock,
-                                            prompter, printer, [](int) {});
-        main = std::make_unique<anapencere>(*context);
+        workingSet.reset();
+        session = std::make_unique<Session>(places, RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), clock,
+                                            prompter, printer, network, shell, [](int) {});
+        workingSet = std::make_unique<WorkingSet>(*session);
+        main = std::make_unique<MainWindow>(*session, *workingSet, online);
         main->load();
-        main->setOKUNANSIFRE(Scrambler::scramblePassword(QStringLiteral("kuzgun")));
+        main->setPasswordLine(Scrambler::scramblePassword(QStringLiteral("kuzgun")));
         main->show();
     }
-    anapencere& window()
+    MainWindow& window()
     {
         if (!main)
             start();
@@ -225,7 +233,7 @@ void PurchaseWindow(benchmark::State& state)
             records.removeLast();
             return records;
         });
-        tab->OKU2();
+        tab->reload();
         state.ResumeTiming();
     }
 }
@@ -273,8 +281,8 @@ void DayEntrySaved(benchmark::State& state)
     static int n = 0;
     for (auto _ : state) {
         list->setRowText(4, QStringLiteral("entry %1").arg(++n));
-        b.main->KAYDET();
-        b.main->OKU();
+        b.main->ledger()->saveMonth();
+        b.main->ledger()->reload();
     }
 }
 
@@ -291,7 +299,7 @@ void PurchaseAdded(benchmark::State& state)
                             QStringLiteral("500"), QStringLiteral("5")});
             return records;
         });
-        tab->OKU2();
+        tab->reload();
         state.PauseTiming();
         tab->rewrite([](QList<InstallmentRecord> records) {
             records.removeLast();
@@ -326,8 +334,8 @@ void InstallmentChart(benchmark::State& state)
     InstallmentTab* tab = b.main->installments();
     for (auto _ : state) {
         for (int m = 0; m < 12; ++m)
-            tab->OKU2(QDate(2026, 12, 1).addMonths(m));
-        tab->OKU2();
+            tab->reload(QDate(2026, 12, 1).addMonths(m));
+        tab->reload();
     }
 }
 

@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "app/AmountText.h"
+#include "common/AmountText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

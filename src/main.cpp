@@ -1,5 +1,6 @@
 #include "app/AppStyle.h"
 #include "app/Program.h"
+#include "common/Version.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kesenot"));
-    QApplication::setApplicationVersion(QStringLiteral("1.7"));
+    QApplication::setApplicationVersion(QStringLiteral(KESENOT_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.github.kesenot.KESENOT"));
     AppStyle::apply();
     MessageBoxPrompter prompter;

@@ -1,10 +1,10 @@
 #include "Program.h"
 
-#include "app/Context.h"
 #include "app/FirstStart.h"
 #include "app/Startup.h"
-#include "app/anapencere.h"
-#include "online/MESAJGONDER.h"
+#include "common/Session.h"
+#include "common/Version.h"
+#include "online/MessageDialog.h"
 #include "platform/Clock.h"
 #include "platform/DesktopShell.h"
 #include "platform/Network.h"
@@ -12,6 +12,7 @@
 #include "platform/Prompter.h"
 #include "platform/TerminationSignals.h"
 #include "store/SetTransaction.h"
+#include "store/WorkingSet.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,7 +62,7 @@ Program::CommandLine Program::parseCommandLine(const QStringList& arguments)
         return result;
     }
     if (parser.isSet(version)) {
-        std::puts("1.7");
+        std::puts(KESENOT_VERSION);
         result.exitCode = 0;
         return result;
     }
@@ -111,18 +112,17 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
     SystemPrinter printer;
     CurlNetwork network;
     SystemDesktopShell shell;
-    Context context(places, RegionalRules::system(), clock, prompter, printer,
+    Session session(places, RegionalRules::system(), clock, prompter, printer, network, shell,
                     [](int exitCode) { QCoreApplication::exit(exitCode); });
-    context.network = &network;
-    context.shell = &shell;
-    context.online = OnlineSettings::load(OnlineSettings::defaultPath());
+    WorkingSet workingSet(session);
 
     QString error;
-    if (!FirstStart::createSuppliedSetIfEmpty(context.set, context.rules, &error) && !error.isEmpty())
+    if (!FirstStart::createSuppliedSetIfEmpty(workingSet.files(), session.rules(), &error) && !error.isEmpty())
         return refuse(prompter, QStringLiteral("KESENOT could not create a new set of data files in %1:\n%2")
                                     .arg(places.dataFolder(), error));
 
-    Startup startup(context);
+    const OnlineSettings online = OnlineSettings::load(OnlineSettings::defaultPath());
+    Startup startup(session, workingSet, online);
     // A request to end from outside (log-off, kill, Ctrl+C) ends like Exit or CANCEL: no plain working
     // copy is left behind, unless it holds changes the data folder refused.
     bool keepWorkingCopies = false;
@@ -137,8 +137,8 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
     startup.start();
     const int code = QApplication::exec();
     // Whatever ended the run, a message on its way to the author does not stay behind.
-    QFile::remove(MESAJGONDER::messagePath(context));
-    if (!keepWorkingCopies && !(startup.mainWindow() && startup.mainWindow()->isDataFolderBehind()))
-        context.set.deleteWorkingCopies();
+    QFile::remove(MessageDialog::messagePath(places));
+    if (!keepWorkingCopies && !workingSet.isBehind())
+        workingSet.files().deleteWorkingCopies();
     return code;
 }

@@ -20,7 +20,7 @@ QString RegionalSettings::dateOrderText(bool dayFirst)
     return dayFirst ? QStringLiteral("gg/aa/yyyy") : QStringLiteral("aa/gg/yyyy");
 }
 
-QString RegionalSettings::TARIHCI(bool dayFirst)
+QString RegionalSettings::dateOrder(bool dayFirst)
 {
     return dayFirst ? QStringLiteral("TUR") : QStringLiteral("ENG");
 }
@@ -45,7 +45,7 @@ RegionalSettings::Check RegionalSettings::check(const Places& places, const Regi
     Check c;
     c.AYIRAC = AmountText::machineSeparator(rules);
     c.orderText = dateOrderText(rules.dayFirst());
-    c.TARIHCI = TARIHCI(rules.dayFirst());
+    c.dateOrder = dateOrder(rules.dayFirst());
 
     const QString path = places.dataPath(fileName());
     QFile file(path);
@@ -172,7 +172,7 @@ bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar
             error);
     };
 
-    bool ok = set.DESIFRELE(error);
+    bool ok = set.makeWorkingCopies(error);
     for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN}) {
         // A file missing at rest has no working copy to convert.
         if (!ok || !LineFile::exists(set.workingPath(f)))
@@ -182,5 +182,5 @@ bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar
     if (!ok)
         return false;
     // The converted files and the settings that describe them change together or not at all.
-    return set.SIFRELE(error, {{fileName(), content(check.AYIRAC, check.orderText)}});
+    return set.commitAll(error, {{fileName(), content(check.AYIRAC, check.orderText)}});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AmountText.h"
+#include "common/AmountText.h"
 #include "platform/Places.h"
 #include "platform/RegionalRules.h"
 #include "store/DataFileSet.h"
@@ -15,7 +15,7 @@ class RegionalSettings
 public:
     static QString fileName() { return QStringLiteral("AYIRAC.MDF"); }
     static QString dateOrderText(bool dayFirst);
-    static QString TARIHCI(bool dayFirst);
+    static QString dateOrder(bool dayFirst);
 
     enum class Status
     {
@@ -33,7 +33,7 @@ public:
         QString storedOrder;
         QString AYIRAC;    // the machine's separator as derived
         QString orderText; // the machine's date order, "gg/aa/yyyy" or "aa/gg/yyyy"
-        QString TARIHCI;   // "TUR" or "ENG"
+        QString dateOrder; // "TUR" or "ENG"
         bool dateOrderChanged() const { return orderText != storedOrder; }
         bool separatorChanged() const { return AYIRAC != storedSeparator; }
         bool needsConversion() const { return dateOrderChanged() || separatorChanged(); }

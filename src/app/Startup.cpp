@@ -1,15 +1,18 @@
 #include "Startup.h"
 
-#include "app/ACILIS.h"
-#include "app/Context.h"
-#include "app/anapencere.h"
-#include "platform/WindowPlacement.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+#include "common/Session.h"
+#include "common/WindowPlacement.h"
 #include "store/Backups.h"
-#include "store/SIFREKONTROL.h"
+#include "store/PasswordCheckDialog.h"
+#include "store/WorkingSet.h"
 
 #include <cstdio>
 
-Startup::Startup(Context& context, QObject* parent) : QObject(parent), m_context(context) {}
+Startup::Startup(Session& session, WorkingSet& workingSet, const OnlineSettings& online, QObject* parent)
+    : QObject(parent), m_session(session), m_workingSet(workingSet), m_online(online)
+{}
 
 Startup::~Startup()
 {
@@ -21,17 +24,18 @@ Startup::~Startup()
 
 void Startup::start()
 {
-    m_splash = std::make_unique<ACILIS>();
-    connect(m_splash.get(), &ACILIS::ZAMAN1Elapsed, this, &Startup::onZAMAN1);
+    m_splash = std::make_unique<SplashWindow>();
+    connect(m_splash.get(), &SplashWindow::splashShown, this, &Startup::showPasswordWindow);
     WindowPlacement::centerOnScreen(m_splash.get());
     m_splash->show();
 }
 
-void Startup::onZAMAN1()
+void Startup::showPasswordWindow()
 {
-    if (m_password || m_context.hasEnded())
+    if (m_password || m_session.hasEnded())
         return;
-    m_password = std::make_unique<SIFREKONTROL>(m_context, [this]() -> PasswordHolder* { return loadMainWindow(); });
+    m_password = std::make_unique<PasswordCheckDialog>(m_session, m_workingSet,
+                                                       [this]() -> PasswordHolder* { return loadMainWindow(); });
     const bool shown = m_password->load();
     if (shown) {
         WindowPlacement::centerOnScreen(m_password.get());
@@ -42,11 +46,11 @@ void Startup::onZAMAN1()
         m_splash->close();
 }
 
-anapencere* Startup::loadMainWindow()
+MainWindow* Startup::loadMainWindow()
 {
     if (!m_main) {
-        m_main = std::make_unique<anapencere>(m_context);
-        connect(m_main.get(), &anapencere::passwordAccepted, this, &Startup::onPasswordAccepted);
+        m_main = std::make_unique<MainWindow>(m_session, m_workingSet, m_online);
+        connect(m_main.get(), &MainWindow::passwordAccepted, this, &Startup::onPasswordAccepted);
         if (!m_main->load())
             return nullptr;
         WindowPlacement::centerOnScreen(m_main.get());
@@ -60,7 +64,7 @@ void Startup::onPasswordAccepted()
     // anything of this run changed it; a refused start never takes the place of a good day. A failure
     // costs no data.
     QString why;
-    if (!Backups::makeDaily(m_context.set, m_context.clock.today(), &why))
+    if (!Backups::makeDaily(m_workingSet.files(), m_session.clock().today(), &why))
         std::fprintf(stderr, "kesenot: today's backup could not be made: %s\n", why.toLocal8Bit().constData());
 }
 
@@ -68,7 +72,7 @@ bool Startup::endFromOutside()
 {
     if (m_main)
         return m_main->endWithoutQuestion();
-    m_context.set.deleteWorkingCopies();
-    m_context.endProgram(0);
+    m_workingSet.files().deleteWorkingCopies();
+    m_session.endProgram(0);
     return false;
 }

@@ -1,9 +1,9 @@
 #include "CardTab.h"
 
-#include "app/Context.h"
-#include "app/anapencere.h"
-#include "platform/CodePageFilter.h"
-#include "platform/ColumnList.h"
+#include "common/CodePageFilter.h"
+#include "common/ColumnList.h"
+#include "common/Session.h"
+#include "store/WorkingSet.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -52,7 +52,8 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent, c
 
 } // namespace
 
-CardTab::CardTab(Context& context, anapencere& main, QWidget* page) : QWidget(page), m_context(context), m_main(main)
+CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
+    : QWidget(page), m_session(session), m_workingSet(workingSet)
 {
     setObjectName(QStringLiteral("CardTab"));
     QFont bold = font();
@@ -114,12 +115,13 @@ CardTab::CardTab(Context& context, anapencere& main, QWidget* page) : QWidget(pa
     m_Command6 = button(QStringLiteral("SAVE"), QStringLiteral("Command6"), this, QRect(390, 608, 100, 32));
     auto* Command7 = button(QStringLiteral("DELETE"), QStringLiteral("Command7"), this, QRect(498, 608, 100, 32));
     auto* Command8 = button(QStringLiteral("Reset Boxes"), QStringLiteral("Command8"), this, QRect(606, 608, 100, 32));
-    button(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command13"), this, QRect(774, 608, 100, 32));
+    connect(button(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command13"), this, QRect(774, 608, 100, 32)),
+            &QPushButton::clicked, this, &CardTab::printRequested);
     m_Command6->hide();
-    connect(m_Command5, &QPushButton::clicked, this, &CardTab::Command5Click);
-    connect(m_Command6, &QPushButton::clicked, this, &CardTab::Command6Click);
-    connect(Command7, &QPushButton::clicked, this, &CardTab::Command7Click);
-    connect(Command8, &QPushButton::clicked, this, &CardTab::Command8Click);
+    connect(m_Command5, &QPushButton::clicked, this, &CardTab::addCard);
+    connect(m_Command6, &QPushButton::clicked, this, &CardTab::saveCard);
+    connect(Command7, &QPushButton::clicked, this, &CardTab::deleteCard);
+    connect(Command8, &QPushButton::clicked, this, &CardTab::resetBoxes);
 
     auto* warning = new QLabel(QStringLiteral("UYARI: All security responsibility is belongs to you."), this);
     warning->setObjectName(QStringLiteral("UYARI"));
@@ -143,15 +145,15 @@ void CardTab::clearBoxes()
         b->clear();
 }
 
-void CardTab::OKU5()
+void CardTab::reload()
 {
-    m_main.SIFRELE();
+    m_workingSet.save();
     m_Command6->hide();
     m_Command5->show();
     m_KSIRA->clear();
     m_KACIKLAMA->clear();
     clearBoxes();
-    const auto records = m_main.records(DataFile::KART);
+    const auto records = m_workingSet.records(DataFile::KART);
     if (records) {
         QStringList numbers, names;
         int n = 0;
@@ -172,7 +174,7 @@ void CardTab::showCard()
     clearBoxes();
     m_boxes[0]->setText(m_KACIKLAMA->rowText(row));
     // The row's own record: row n is the n-th card of the file.
-    const QList<CardRecord> cards = CardFile::parse(m_main.records(DataFile::KART).value_or(QStringList()));
+    const QList<CardRecord> cards = CardFile::parse(m_workingSet.records(DataFile::KART).value_or(QStringList()));
     if (row < cards.size() && cards[row][0] == m_boxes[0]->text()) {
         for (int f = 1; f < CardFile::kFields; ++f)
             m_boxes[f]->setText(cards[row][f]);
@@ -186,38 +188,38 @@ void CardTab::updateSaveVisibility()
     m_Command6->setVisible(shown);
 }
 
-void CardTab::Command5Click()
+void CardTab::addCard()
 {
-    if (m_context.prompter.question(&m_main, QStringLiteral("Datas will be added as a new record ?"),
-                                    QStringLiteral("Approve !!!"))) {
+    if (m_session.prompter().question(window(), QStringLiteral("Datas will be added as a new record ?"),
+                                      QStringLiteral("Approve !!!"))) {
         const CardRecord card = boxTexts();
-        const QList<CardRecord> cards = CardFile::parse(m_main.records(DataFile::KART).value_or(QStringList()));
+        const QList<CardRecord> cards = CardFile::parse(m_workingSet.records(DataFile::KART).value_or(QStringList()));
         if (card[0].isEmpty()) {
-            m_context.prompter.message(&m_main, QStringLiteral("Card name can not be empty...."));
+            m_session.prompter().message(window(), QStringLiteral("Card name can not be empty...."));
         } else if (CardFile::hasName(cards, card[0])) {
-            m_context.prompter.message(
-                &m_main, QStringLiteral("There is already a record like this. Please type another discription... "));
-        } else if (m_main.rewriteRecords(
+            m_session.prompter().message(
+                window(), QStringLiteral("There is already a record like this. Please type another discription... "));
+        } else if (m_workingSet.rewriteRecords(
                        DataFile::KART,
                        [&](const QStringList& records) { return CardFile::lines(CardFile::parse(records) << card); }) &&
-                   m_main.SIFRELE()) {
+                   m_workingSet.save()) {
             // Said only once the card is in the data folder.
-            m_context.prompter.message(&m_main, QStringLiteral("Save complete...."));
+            m_session.prompter().message(window(), QStringLiteral("Save complete...."));
         }
     }
-    OKU5();
+    reload();
 }
 
-void CardTab::Command6Click()
+void CardTab::saveCard()
 {
-    if (m_context.prompter.question(&m_main, QStringLiteral("Do you want to save changes ?"),
-                                    QStringLiteral("Approval !!!"))) {
+    if (m_session.prompter().question(window(), QStringLiteral("Do you want to save changes ?"),
+                                      QStringLiteral("Approval !!!"))) {
         const int row = m_KACIKLAMA->selectedRowOrFirst();
         // The name stays the list's: saving never renames a card.
         CardRecord card = boxTexts();
         card[0] = m_KACIKLAMA->rowText(row);
         if (row < m_KACIKLAMA->count()) {
-            m_main.rewriteRecords(DataFile::KART, [&](const QStringList& records) {
+            m_workingSet.rewriteRecords(DataFile::KART, [&](const QStringList& records) {
                 QList<CardRecord> cards = CardFile::parse(records);
                 if (row < cards.size())
                     cards[row] = card;
@@ -225,27 +227,27 @@ void CardTab::Command6Click()
             });
         }
     }
-    OKU5();
+    reload();
 }
 
-void CardTab::Command7Click()
+void CardTab::deleteCard()
 {
     const int row = m_KACIKLAMA->selectedRow();
     if (row < 0) {
-        m_context.prompter.message(&m_main, QStringLiteral("Please select a record."));
-    } else if (m_context.prompter.question(&m_main, QStringLiteral("Do you want to delete this record ?"),
-                                           QStringLiteral("Approval !!!"))) {
-        m_main.rewriteRecords(DataFile::KART, [&](const QStringList& records) {
+        m_session.prompter().message(window(), QStringLiteral("Please select a record."));
+    } else if (m_session.prompter().question(window(), QStringLiteral("Do you want to delete this record ?"),
+                                             QStringLiteral("Approval !!!"))) {
+        m_workingSet.rewriteRecords(DataFile::KART, [&](const QStringList& records) {
             QList<CardRecord> cards = CardFile::parse(records);
             if (row < cards.size())
                 cards.removeAt(row);
             return CardFile::lines(cards);
         });
     }
-    OKU5();
+    reload();
 }
 
-void CardTab::Command8Click()
+void CardTab::resetBoxes()
 {
     clearBoxes();
 }
@@ -254,8 +256,13 @@ bool CardTab::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_KACIKLAMA && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        Command7Click();
+        deleteCard();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+PageValues CardTab::page() const
+{
+    return PageValues::of(*this);
 }

@@ -2,12 +2,14 @@
 
 #include "cards/CardFile.h"
 
+#include "common/PageValues.h"
+
 #include <QWidget>
 
 #include <array>
 
-struct Context;
-class anapencere;
+class Session;
+class WorkingSet;
 class ColumnGroup;
 class ColumnList;
 class QLineEdit;
@@ -20,19 +22,26 @@ class CardTab : public QWidget
     Q_OBJECT
 
 public:
-    CardTab(Context& context, anapencere& main, QWidget* page);
+    CardTab(Session& session, WorkingSet& workingSet, QWidget* page);
 
-    void OKU5();
+    void reload();
     void showCard();
-    void Command5Click(); // ADD NEW CARD
-    void Command6Click(); // SAVE
-    void Command7Click(); // DELETE
-    void Command8Click(); // Reset Boxes
+    void addCard();    // ADD NEW CARD
+    void saveCard();   // SAVE
+    void deleteCard(); // DELETE
+    void resetBoxes(); // Reset Boxes
 
     QLineEdit* box(int field) const { return m_boxes[field]; }
-    ColumnList* KACIKLAMA() const { return m_KACIKLAMA; }
-    ColumnList* KSIRA() const { return m_KSIRA; }
+    ColumnList* nameList() const { return m_KACIKLAMA; }
+    ColumnList* numberList() const { return m_KSIRA; }
     QPushButton* saveButton() const { return m_Command6; }
+
+    // What the tab shows, for its printed page.
+    PageValues page() const;
+
+Q_SIGNALS:
+    // PRINT PREVIEW was clicked.
+    void printRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,8 +51,8 @@ private:
     CardRecord boxTexts() const;
     void clearBoxes();
 
-    Context& m_context;
-    anapencere& m_main;
+    Session& m_session;
+    WorkingSet& m_workingSet;
     ColumnList* m_KSIRA = nullptr;
     ColumnList* m_KACIKLAMA = nullptr;
     ColumnGroup* m_group = nullptr;

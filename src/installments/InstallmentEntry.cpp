@@ -1,14 +1,13 @@
 #include "InstallmentEntry.h"
 
-#include "app/AmountText.h"
-#include "app/Context.h"
-#include "app/Logo.h"
-#include "app/anapencere.h"
+#include "common/AmountText.h"
+#include "common/CodePageFilter.h"
+#include "common/ColumnList.h"
+#include "common/Logo.h"
+#include "common/Session.h"
+#include "common/TextBox.h"
+#include "common/WindowPlacement.h"
 #include "installments/InstallmentTab.h"
-#include "platform/CodePageFilter.h"
-#include "platform/ColumnList.h"
-#include "platform/TextBox.h"
-#include "platform/WindowPlacement.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -17,8 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-InstallmentEntry::InstallmentEntry(Context& context, InstallmentTab& tab, const Captions& captions, QWidget* parent)
-    : QDialog(parent, WindowPlacement::fixedDialog()), m_context(context), m_tab(tab),
+InstallmentEntry::InstallmentEntry(Session& session, InstallmentTab& tab, const Captions& captions, QWidget* parent)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_session(session), m_tab(tab),
       m_onlyNumbers(captions.onlyNumbers)
 {
     setObjectName(captions.objectName);
@@ -36,7 +35,7 @@ InstallmentEntry::InstallmentEntry(Context& context, InstallmentTab& tab, const 
         e->setObjectName(QString::fromLatin1(name));
         e->setGeometry(geometry);
         CodePageFilter::attach(e);
-        connect(e, &QLineEdit::returnPressed, this, &InstallmentEntry::Command1Click);
+        connect(e, &QLineEdit::returnPressed, this, &InstallmentEntry::confirm);
         return e;
     };
 
@@ -47,7 +46,7 @@ InstallmentEntry::InstallmentEntry(Context& context, InstallmentTab& tab, const 
     m_TARIH2->setObjectName(QStringLiteral("TARIH2"));
     m_TARIH2->setGeometry(276, 26, 100, 21);
     m_TARIH2->setCalendarPopup(true);
-    m_TARIH2->setDisplayFormat(m_context.rules.shortDateFormat());
+    m_TARIH2->setDisplayFormat(m_session.rules().shortDateFormat());
     m_TARIH2->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
     label(QStringLiteral("Total Amount"), QRect(384, 8, 100, 16));
     m_Text2 = box("Text2", QRect(384, 26, 100, 21));
@@ -63,13 +62,13 @@ InstallmentEntry::InstallmentEntry(Context& context, InstallmentTab& tab, const 
     Command2->setAutoDefault(false);
     Command2->setGeometry(430, 60, 120, 28);
 
-    connect(Command1, &QPushButton::clicked, this, &InstallmentEntry::Command1Click);
+    connect(Command1, &QPushButton::clicked, this, &InstallmentEntry::confirm);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_TARIH2, &QDateEdit::dateChanged, this, &InstallmentEntry::onDateChanged);
     // The drop-down calendar is made only when it is first opened: making it here would cost every window.
     m_TARIH2->installEventFilter(this);
 
-    setPickerDate(m_context.clock.today());
+    setPickerDate(m_session.clock().today());
 }
 
 void InstallmentEntry::setPickerDate(const QDate& date)
@@ -81,12 +80,12 @@ void InstallmentEntry::setPickerDate(const QDate& date)
 
 QString InstallmentEntry::startDateLine() const
 {
-    return InstallmentFile::startDateLine(m_TARIH2->date(), m_context.rules);
+    return InstallmentFile::startDateLine(m_TARIH2->date(), m_session.rules());
 }
 
 void InstallmentEntry::onDateChanged(const QDate& date)
 {
-    const QDate today = m_context.clock.today();
+    const QDate today = m_session.clock().today();
     if (m_settingDate)
         return;
     if (date <= today) {
@@ -97,7 +96,7 @@ void InstallmentEntry::onDateChanged(const QDate& date)
     if (date == m_refused)
         return;
     m_refused = date;
-    m_context.prompter.message(this, QStringLiteral("İleri bir tarih girmeyiniz"));
+    m_session.prompter().message(this, QStringLiteral("İleri bir tarih girmeyiniz"));
 }
 
 bool InstallmentEntry::eventFilter(QObject* watched, QEvent* event)
@@ -107,87 +106,31 @@ bool InstallmentEntry::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void InstallmentEntry::Command1Click()
+void InstallmentEntry::confirm()
 {
     if (m_Text1->text().isEmpty() || m_Text2->text().isEmpty() || m_Text3->text().isEmpty()) {
-        m_context.prompter.message(this, QStringLiteral("Fill all boxes..."));
+        m_session.prompter().message(this, QStringLiteral("Fill all boxes..."));
         finish();
         return;
     }
     m_Text2->setText(AmountText::twoPlaceCut(m_Text2->text()));
     if (m_Text3->text().contains(QLatin1Char(',')) || m_Text3->text().contains(QLatin1Char('.'))) {
-        m_context.prompter.message(this, QStringLiteral("Installment number must be a whole number..."));
+        m_session.prompter().message(this, QStringLiteral("Installment number must be a whole number..."));
         finish();
         return;
     }
     if (!AmountText::characterTest(m_Text2->text())) {
-        m_context.prompter.message(this, m_onlyNumbers);
+        m_session.prompter().message(this, m_onlyNumbers);
         return;
     }
-    m_Text2->setText(AmountText::DUZELT(m_Text2->text(), m_tab.main().AYIRAC()));
+    m_Text2->setText(AmountText::withSeparator(m_Text2->text(), m_tab.separator()));
     store();
     finish();
 }
 
 void InstallmentEntry::finish()
 {
-    m_tab.OKU2();
+    m_tab.reload();
     afterRefresh();
     accept();
-}
-
-VERIGIRISIYENI::VERIGIRISIYENI(Context& context, InstallmentTab& tab, QWidget* parent)
-    : InstallmentEntry(context, tab,
-                       {QStringLiteral("VERİGİRİŞİYENİ"), QStringLiteral("ADD NEW SHOPPING"),
-                        QStringLiteral("INSTALLMENT DESCRIPTION"), QStringLiteral("O K"), QStringLiteral("C A N C E L"),
-                        QStringLiteral("Please use only numbers....")},
-                       parent)
-{
-    Text1()->setFocus();
-}
-
-void VERIGIRISIYENI::store()
-{
-    const InstallmentRecord record{Text1()->text(), startDateLine(), Text2()->text(), Text3()->text()};
-    if (!m_tab.append(record)) {
-        m_context.prompter.message(this,
-                                   QStringLiteral("There's a record like this. Please type another description..."));
-    }
-}
-
-VERIGIRISI2::VERIGIRISI2(Context& context, InstallmentTab& tab, QWidget* parent)
-    : InstallmentEntry(context, tab,
-                       {QStringLiteral("VERİGİRİŞİ2"), QStringLiteral("DATA ENTRY"), QStringLiteral("DESCRIPTION"),
-                        QStringLiteral("OK"), QStringLiteral("CANCEL"), QStringLiteral("Please use only numbers...")},
-                       parent)
-{
-    m_selectedWhenOpened = tab.selectedRow();
-    m_row = m_selectedWhenOpened < 0 ? 0 : m_selectedWhenOpened;
-    Text1()->setText(tab.list(QStringLiteral("TAKSİTAÇIKLAMA"))->rowText(m_row));
-    const QString start = tab.list(QStringLiteral("TAKSİTTARİH"))->rowText(m_row);
-    setPickerDate(start.isEmpty() ? context.clock.today()
-                                  : context.rules.readDate(start).value_or(context.clock.today()));
-    TextBox::showFromStart(Text2(), tab.list(QStringLiteral("TAKSİTTOPLAM"))->rowText(m_row));
-    Text3()->setText(tab.list(QStringLiteral("TAKSİTSAYISI"))->rowText(m_row));
-    Text1()->setFocus();
-}
-
-void VERIGIRISI2::store()
-{
-    // The selected row's own record: row n is the n-th record, whatever its description.
-    const int row = m_row;
-    if (row >= m_tab.rowCount())
-        return;
-    const InstallmentRecord record{Text1()->text(), startDateLine(), Text2()->text(), Text3()->text()};
-    m_tab.rewrite([&](QList<InstallmentRecord> records) {
-        if (row < records.size())
-            records[row] = record;
-        return records;
-    });
-}
-
-void VERIGIRISI2::afterRefresh()
-{
-    if (m_selectedWhenOpened >= 0 && m_selectedWhenOpened < m_tab.rowCount())
-        m_tab.selectRow(m_selectedWhenOpened);
 }

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDialog>
 
-struct Context;
+class Session;
 class InstallmentTab;
 class QDateEdit;
 class QLineEdit;
@@ -15,12 +15,12 @@ class InstallmentEntry : public QDialog
 
 public:
     // "O K" or "OK", or Enter in a text box.
-    void Command1Click();
+    void confirm();
 
-    QLineEdit* Text1() const { return m_Text1; }
-    QLineEdit* Text2() const { return m_Text2; }
-    QLineEdit* Text3() const { return m_Text3; }
-    QDateEdit* TARIH2() const { return m_TARIH2; }
+    QLineEdit* descriptionBox() const { return m_Text1; }
+    QLineEdit* amountBox() const { return m_Text2; }
+    QLineEdit* countBox() const { return m_Text3; }
+    QDateEdit* dateBox() const { return m_TARIH2; }
 
 protected:
     struct Captions
@@ -32,7 +32,7 @@ protected:
         QString cancel;
         QString onlyNumbers;
     };
-    InstallmentEntry(Context& context, InstallmentTab& tab, const Captions& captions, QWidget* parent);
+    InstallmentEntry(Session& session, InstallmentTab& tab, const Captions& captions, QWidget* parent);
 
     // Writes the checked entry; any refusal or failure has been told to the user.
     virtual void store() = 0;
@@ -43,7 +43,7 @@ protected:
     void setPickerDate(const QDate& date);
     QString startDateLine() const;
 
-    Context& m_context;
+    Session& m_session;
     InstallmentTab& m_tab;
 
 private:
@@ -59,33 +59,4 @@ private:
     // The future day just refused: a calendar click sets it twice (the selection, then the click), and the
     // user is told once. A new pick, a key in the box or a click on it (opening the calendar) starts afresh.
     QDate m_refused;
-};
-
-// "ADD NEW SHOPPING".
-class VERIGIRISIYENI : public InstallmentEntry
-{
-    Q_OBJECT
-
-public:
-    VERIGIRISIYENI(Context& context, InstallmentTab& tab, QWidget* parent = nullptr);
-
-protected:
-    void store() override;
-};
-
-// "DATA ENTRY": edits the selected purchase in its place.
-class VERIGIRISI2 : public InstallmentEntry
-{
-    Q_OBJECT
-
-public:
-    VERIGIRISI2(Context& context, InstallmentTab& tab, QWidget* parent = nullptr);
-
-protected:
-    void store() override;
-    void afterRefresh() override;
-
-private:
-    int m_row = 0;
-    int m_selectedWhenOpened = -1;
 };

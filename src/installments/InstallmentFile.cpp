@@ -1,6 +1,6 @@
 #include "InstallmentFile.h"
 
-#include "app/AmountText.h"
+#include "common/AmountText.h"
 
 #include <cmath>
 

@@ -1,13 +1,15 @@
 #include "InstallmentTab.h"
 
-#include "app/Context.h"
-#include "app/anapencere.h"
-#include "installments/InstallmentEntry.h"
+#include "common/ColumnList.h"
+#include "common/MainState.h"
+#include "common/Session.h"
+#include "common/TextBox.h"
+#include "common/WrappingButton.h"
+#include "installments/PurchaseAddDialog.h"
+#include "installments/PurchaseEditDialog.h"
 #include "platform/CodePage.h"
-#include "platform/ColumnList.h"
-#include "platform/TextBox.h"
-#include "platform/WrappingButton.h"
 #include "store/LineFile.h"
+#include "store/WorkingSet.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,8 +55,8 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, Q
 
 } // namespace
 
-InstallmentTab::InstallmentTab(Context& context, anapencere& main, QWidget* page)
-    : QWidget(page), m_context(context), m_main(main)
+InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page)
+    : QWidget(page), m_session(session), m_workingSet(workingSet), m_state(state)
 {
     setObjectName(QStringLiteral("InstallmentTab"));
 
@@ -64,6 +66,8 @@ InstallmentTab::InstallmentTab(Context& context, anapencere& main, QWidget* page
     Command11->setGeometry(kLeft + 160, 12, 120, 40);
     auto* Command15 = new WrappingButton(QStringLiteral("MONTHLY GRAPHICS"), QStringLiteral("Command15"), this);
     Command15->setGeometry(kLeft + 290, 12, 150, 40);
+    connect(Command11, &QPushButton::clicked, this, &InstallmentTab::printRequested);
+    connect(Command15, &QPushButton::clicked, this, &InstallmentTab::chartRequested);
     connect(Command1, &QPushButton::clicked, this, &InstallmentTab::openAdd);
 
     QFont bold = font();
@@ -174,42 +178,42 @@ void InstallmentTab::selectRow(int row)
 
 QList<InstallmentRecord> InstallmentTab::records() const
 {
-    return InstallmentFile::parse(m_main.records(DataFile::TAKSIT).value_or(QStringList()));
+    return InstallmentFile::parse(m_workingSet.records(DataFile::TAKSIT).value_or(QStringList()));
 }
 
 bool InstallmentTab::rewrite(const std::function<QList<InstallmentRecord>(QList<InstallmentRecord>)>& change)
 {
-    return m_main.rewriteRecords(DataFile::TAKSIT, [&](const QStringList& lines) {
+    return m_workingSet.rewriteRecords(DataFile::TAKSIT, [&](const QStringList& lines) {
         return InstallmentFile::lines(change(InstallmentFile::parse(lines)));
     });
 }
 
 bool InstallmentTab::append(const InstallmentRecord& record)
 {
-    const auto content = m_main.content(DataFile::TAKSIT);
+    const auto content = m_workingSet.content(DataFile::TAKSIT);
     const int size = DataFileSet::recordLines(DataFile::TAKSIT);
     if (content && LineFile::hasRecordKey(*content, CodePage::encode(record.description), size))
         return false;
     const QList<QByteArray> lines = CodePage::encodeLines(InstallmentFile::lines({record}));
-    m_main.rewriteContent(DataFile::TAKSIT,
-                          [&](const QByteArray& current) { return LineFile::appendRecord(current, lines, size); });
+    m_workingSet.rewriteContent(
+        DataFile::TAKSIT, [&](const QByteArray& current) { return LineFile::appendRecord(current, lines, size); });
     return true;
 }
 
-void InstallmentTab::OKU2(const QDate& reference)
+void InstallmentTab::reload(const QDate& reference)
 {
-    m_main.SIFRELE();
+    m_workingSet.save();
     for (QLineEdit* box : {m_Text1, m_Text2, m_Text3, m_Text4})
         box->clear();
 
-    const auto lines = m_main.records(DataFile::TAKSIT);
+    const auto lines = m_workingSet.records(DataFile::TAKSIT);
     if (!lines) {
         for (ColumnList* l : m_lists)
             l->clear();
         return;
     }
     const InstallmentTable table = InstallmentFile::compute(
-        InstallmentFile::parse(*lines), reference.isValid() ? reference : m_context.clock.today(), m_context.rules);
+        InstallmentFile::parse(*lines), reference.isValid() ? reference : m_session.clock().today(), m_session.rules());
     // Column by column in one go: far quicker than a row at a time for long tables.
     QList<QStringList> columns(m_lists.size());
     for (const InstallmentRow& r : table.rows) {
@@ -228,20 +232,20 @@ void InstallmentTab::OKU2(const QDate& reference)
 
 void InstallmentTab::openAdd()
 {
-    VERIGIRISIYENI window(m_context, *this, &m_main);
-    window.exec();
+    PurchaseAddDialog dialog(m_session, *this, window());
+    dialog.exec();
 }
 
 void InstallmentTab::openEdit()
 {
-    VERIGIRISI2 window(m_context, *this, &m_main);
-    window.exec();
+    PurchaseEditDialog dialog(m_session, *this, window());
+    dialog.exec();
 }
 
 void InstallmentTab::removeSelected()
 {
-    if (!m_context.prompter.question(&m_main, QStringLiteral("This record will be deleted. Are you sure ?"),
-                                     QStringLiteral("Important !!!")))
+    if (!m_session.prompter().question(window(), QStringLiteral("This record will be deleted. Are you sure ?"),
+                                       QStringLiteral("Important !!!")))
         return;
     // The selected row's own record, so a purchase sharing its description is never touched.
     const int row = selectedRow() < 0 ? 0 : selectedRow();
@@ -252,7 +256,7 @@ void InstallmentTab::removeSelected()
             return records;
         });
     }
-    OKU2();
+    reload();
 }
 
 bool InstallmentTab::eventFilter(QObject* watched, QEvent* event)
@@ -275,4 +279,14 @@ bool InstallmentTab::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+PageValues InstallmentTab::page() const
+{
+    return PageValues::of(*this);
+}
+
+QString InstallmentTab::separator() const
+{
+    return m_state.separator;
 }

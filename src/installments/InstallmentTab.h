@@ -2,13 +2,16 @@
 
 #include "installments/InstallmentFile.h"
 
+#include "common/PageValues.h"
 #include <QDate>
+
 #include <QWidget>
 
 #include <functional>
 
-struct Context;
-class anapencere;
+class Session;
+class WorkingSet;
+struct MainState;
 class ColumnGroup;
 class ColumnList;
 class QLineEdit;
@@ -20,14 +23,17 @@ class InstallmentTab : public QWidget
     Q_OBJECT
 
 public:
-    InstallmentTab(Context& context, anapencere& main, QWidget* page);
+    InstallmentTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page);
 
     // Refills the table from TAKSIT.MDF as of a reference date (today when not given).
-    void OKU2(const QDate& reference = QDate());
+    void reload(const QDate& reference = QDate());
 
     void openAdd();
     void openEdit();
     void removeSelected();
+
+    // The machine's decimal separator, as the main window holds it.
+    QString separator() const;
 
     // The selected row of the description column, or -1.
     int selectedRow() const;
@@ -42,14 +48,23 @@ public:
     // that description is there already.
     bool append(const InstallmentRecord& record);
     bool rewrite(const std::function<QList<InstallmentRecord>(QList<InstallmentRecord>)>& change);
-    anapencere& main() const { return m_main; }
+
+    // What the tab shows, for its printed page.
+    PageValues page() const;
+
+Q_SIGNALS:
+    // PRINT PREVIEW was clicked.
+    void printRequested();
+    // MONTHLY GRAPHICS was clicked.
+    void chartRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Context& m_context;
-    anapencere& m_main;
+    Session& m_session;
+    WorkingSet& m_workingSet;
+    MainState& m_state;
     QList<ColumnList*> m_lists;
     ColumnList* m_ACIKLAMA = nullptr;
     ColumnList* m_BITIS = nullptr;

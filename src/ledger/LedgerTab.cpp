@@ -1,13 +1,14 @@
 #include "LedgerTab.h"
 
-#include "app/AmountText.h"
-#include "app/Context.h"
-#include "app/anapencere.h"
-#include "ledger/VERIGIRISI.h"
-#include "platform/ColumnList.h"
-#include "platform/TextBox.h"
-#include "platform/Twips.h"
-#include "platform/WrappingButton.h"
+#include "common/AmountText.h"
+#include "common/ColumnList.h"
+#include "common/MainState.h"
+#include "common/Session.h"
+#include "common/TextBox.h"
+#include "common/Twips.h"
+#include "common/WrappingButton.h"
+#include "ledger/DayEntryDialog.h"
+#include "store/WorkingSet.h"
 
 #include <QCalendarWidget>
 #include <QCursor>
@@ -69,8 +70,8 @@ QLineEdit* totalBox(const QString& name, QWidget* parent, const QRect& geometry,
 
 } // namespace
 
-LedgerTab::LedgerTab(Context& context, anapencere& main, QWidget* page)
-    : QWidget(page), m_context(context), m_main(main)
+LedgerTab::LedgerTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page)
+    : QWidget(page), m_session(session), m_workingSet(workingSet), m_state(state)
 {
     setObjectName(QStringLiteral("LedgerTab"));
 
@@ -82,7 +83,7 @@ LedgerTab::LedgerTab(Context& context, anapencere& main, QWidget* page)
     m_AYLAR->setGridVisible(false);
     // English month and day names, like every other caption.
     m_AYLAR->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_AYLAR->setSelectedDate(m_context.clock.today());
+    m_AYLAR->setSelectedDate(m_session.clock().today());
     m_AYLAR->setGeometry(Twips::rect(120, 360, 2640, 2370));
 
     label(QStringLiteral("RECORDED MOTHS :"), this, Twips::rect(2880, 480, 1815, 240))
@@ -105,6 +106,9 @@ LedgerTab::LedgerTab(Context& context, anapencere& main, QWidget* page)
     Command9->setGeometry(Twips::rect(6960, 720, 1815, 975));
     auto* Command14 = new WrappingButton(QStringLiteral("DAILY GRAPHICS"), QStringLiteral("Command14"), this);
     Command14->setGeometry(Twips::rect(9000, 720, 1695, 975));
+    connect(Command10, &QPushButton::clicked, this, &LedgerTab::printRequested);
+    connect(Command9, &QPushButton::clicked, this, &LedgerTab::yearChartRequested);
+    connect(Command14, &QPushButton::clicked, this, &LedgerTab::monthChartRequested);
 
     m_AYADI = new QLabel(this);
     m_AYADI->setObjectName(QStringLiteral("AYADI"));
@@ -141,16 +145,16 @@ LedgerTab::LedgerTab(Context& context, anapencere& main, QWidget* page)
         connect(remove, &QAction::triggered, this, [this, side] { removeEntry(side); });
     }
 
-    connect(AYSIL, &QPushButton::clicked, this, &LedgerTab::AYSILClick);
+    connect(AYSIL, &QPushButton::clicked, this, &LedgerTab::deleteMonth);
     connect(m_AYLAR, &QCalendarWidget::selectionChanged, this, [this] {
-        GUNAYARLA();
-        OKU();
+        layOutDays();
+        reload();
     });
     connect(m_AYLAR, &QCalendarWidget::currentPageChanged, this, &LedgerTab::onCalendarPageChanged);
     connect(m_AYLAR, &QCalendarWidget::clicked, this, &LedgerTab::onCalendarClicked);
     connect(m_KAYITLIAYLAR, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_refilling && !m_KAYITLIAYLAR->selectedItems().isEmpty())
-            KAYITLIAYLARClick();
+            openRecordedMonth();
     });
 
     setGeometry(0, 0, Twips::px(13200), Twips::px(10680));
@@ -231,7 +235,7 @@ ColumnList* LedgerTab::amountList(Side side) const
     return m_lists[index(side)][kAmount];
 }
 
-QString LedgerTab::FARK() const
+QString LedgerTab::difference() const
 {
     return m_FARK->text();
 }
@@ -247,7 +251,7 @@ int LedgerTab::daysShown() const
     return m_lists[kIn][kNo]->count();
 }
 
-void LedgerTab::GUNAYARLA()
+void LedgerTab::layOutDays()
 {
     for (auto& side : m_lists) {
         for (ColumnList* list : side)
@@ -267,13 +271,13 @@ void LedgerTab::GUNAYARLA()
     }
 }
 
-void LedgerTab::OKU()
+void LedgerTab::reload()
 {
-    m_main.SIFRELE();
+    m_workingSet.save();
 
     LedgerFile::Month month;
-    if (const auto content = m_main.content(DataFile::DATA))
-        month = LedgerFile::readContent(*content, selectedMarker(), m_context.rules);
+    if (const auto content = m_workingSet.content(DataFile::DATA))
+        month = LedgerFile::readContent(*content, selectedMarker(), m_session.rules());
 
     m_refilling = true;
     m_KAYITLIAYLAR->clear();
@@ -299,12 +303,12 @@ void LedgerTab::OKU()
 
 void LedgerTab::showTotals(double incoming, double outgoing)
 {
-    TextBox::showFromStart(m_GIRENTOPLAM, AmountText::numberText(incoming, m_context.rules));
-    TextBox::showFromStart(m_CIKANTOPLAM, AmountText::numberText(outgoing, m_context.rules));
-    TextBox::showFromStart(m_FARK, AmountText::numberText(incoming - outgoing, m_context.rules));
+    TextBox::showFromStart(m_GIRENTOPLAM, AmountText::numberText(incoming, m_session.rules()));
+    TextBox::showFromStart(m_CIKANTOPLAM, AmountText::numberText(outgoing, m_session.rules()));
+    TextBox::showFromStart(m_FARK, AmountText::numberText(incoming - outgoing, m_session.rules()));
 }
 
-bool LedgerTab::KAYDET()
+bool LedgerTab::saveMonth()
 {
     MonthSlots slots = m_held;
     for (int d = 0; d < daysShown() && d < LedgerFile::kDays; ++d) {
@@ -312,64 +316,64 @@ bool LedgerTab::KAYDET()
                     m_lists[kOut][kDescription]->rowText(d), m_lists[kOut][kAmount]->rowText(d)};
     }
     const QString marker = selectedMarker();
-    return m_main.rewriteContent(
+    return m_workingSet.rewriteContent(
         DataFile::DATA, [&](const QByteArray& content) { return LedgerFile::saveContent(content, marker, slots); });
 }
 
-void LedgerTab::AYSILClick()
+void LedgerTab::deleteMonth()
 {
-    if (!m_context.prompter.question(&m_main,
-                                     QStringLiteral("All records about this month will be deleted are you sure ?"),
-                                     QStringLiteral("Important !!!")))
+    if (!m_session.prompter().question(window(),
+                                       QStringLiteral("All records about this month will be deleted are you sure ?"),
+                                       QStringLiteral("Important !!!")))
         return;
     const QString marker = selectedMarker();
-    const bool ok = m_main.rewriteRecordBytes(
+    const bool ok = m_workingSet.rewriteRecordBytes(
         DataFile::DATA, [&](const QList<QByteArray>& records) { return LedgerFile::remove(records, marker); });
-    if (m_context.hasEnded())
+    if (m_session.hasEnded())
         return;
     // A failed rewrite has told the user already.
     if (ok)
-        m_context.prompter.message(&m_main, QStringLiteral("All records about this month deleted..."));
-    GUNAYARLA();
-    OKU();
+        m_session.prompter().message(window(), QStringLiteral("All records about this month deleted..."));
+    layOutDays();
+    reload();
 }
 
 void LedgerTab::openEntry(Side side)
 {
-    m_main.setHANGISI(side == Side::Incoming ? QStringLiteral("GIREN") : QStringLiteral("CIKAN"));
+    m_state.side = side == Side::Incoming ? QStringLiteral("GIREN") : QStringLiteral("CIKAN");
     {
         // Only "GIREN" names the incoming side; any other text is the outgoing one.
-        const Side named = m_main.HANGISI() == QLatin1String("GIREN") ? Side::Incoming : Side::Outgoing;
-        VERIGIRISI window(m_context, *this, named, m_main.AYIRAC(), &m_main);
+        const Side named = m_state.side == QLatin1String("GIREN") ? Side::Incoming : Side::Outgoing;
+        DayEntryDialog dialog(m_session, *this, named, m_state.separator, window());
         // The window disappears only once the entry is in the data folder (or its failure was shown).
         bool saved = false;
-        connect(&window, &VERIGIRISI::entered, this, [&] {
-            KAYDET();
-            OKU();
+        connect(&dialog, &DayEntryDialog::entered, this, [&] {
+            saveMonth();
+            reload();
             saved = true;
         });
-        window.exec();
+        dialog.exec();
         if (saved)
             return;
     }
     // Every close of the window saves the month, even when nothing changed.
-    KAYDET();
-    OKU();
+    saveMonth();
+    reload();
 }
 
 void LedgerTab::removeEntry(Side side)
 {
-    if (!m_context.prompter.question(&m_main, QStringLiteral("This record will be deleted. Are you sure ?"),
-                                     QStringLiteral("Important !!!")))
+    if (!m_session.prompter().question(window(), QStringLiteral("This record will be deleted. Are you sure ?"),
+                                       QStringLiteral("Important !!!")))
         return;
     const int row = descriptionList(side)->selectedRowOrFirst();
     descriptionList(side)->setRowText(row, QString());
     amountList(side)->setRowText(row, QString());
-    KAYDET();
-    OKU();
+    saveMonth();
+    reload();
 }
 
-void LedgerTab::KAYITLIAYLARClick()
+void LedgerTab::openRecordedMonth()
 {
     const QList<QListWidgetItem*> selected = m_KAYITLIAYLAR->selectedItems();
     const QListWidgetItem* item = selected.isEmpty() ? m_KAYITLIAYLAR->item(0) : selected.last();
@@ -387,8 +391,8 @@ void LedgerTab::KAYITLIAYLARClick()
         m_AYLAR->setSelectedDate(target);
         m_AYLAR->setCurrentPage(target.year(), target.month());
     }
-    GUNAYARLA();
-    OKU();
+    layOutDays();
+    reload();
     descriptionList(Side::Incoming)->setFocus();
 }
 
@@ -448,8 +452,8 @@ bool LedgerTab::eventFilter(QObject* watched, QEvent* event)
                 if (list->selectedRow() >= 0) {
                     m_SAGKLIK[index(side)]->popup(QCursor::pos());
                 } else {
-                    m_context.prompter.message(&m_main, QStringLiteral("Please select a record to action..."),
-                                               QStringLiteral("KESENOT"), Prompter::Icon::Information);
+                    m_session.prompter().message(window(), QStringLiteral("Please select a record to action..."),
+                                                 QStringLiteral("KESENOT"), Prompter::Icon::Information);
                 }
                 return true;
             }
@@ -459,4 +463,9 @@ bool LedgerTab::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+PageValues LedgerTab::page() const
+{
+    return PageValues::of(*this);
 }

@@ -2,10 +2,13 @@
 
 #include "ledger/LedgerFile.h"
 
+#include "common/PageValues.h"
+
 #include <QWidget>
 
-struct Context;
-class anapencere;
+class Session;
+class WorkingSet;
+struct MainState;
 class ColumnGroup;
 class ColumnList;
 class QAction;
@@ -23,7 +26,7 @@ class LedgerTab : public QWidget
     Q_OBJECT
 
 public:
-    LedgerTab(Context& context, anapencere& main, QWidget* page);
+    LedgerTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page);
 
     enum class Side
     {
@@ -32,24 +35,35 @@ public:
     };
 
     // Lays out the day rows of the calendar's month.
-    void GUNAYARLA();
+    void layOutDays();
     // Reads the calendar's month, the recorded months and the totals.
-    void OKU();
+    void reload();
     // Writes the month's rows into DATA.MDF; false (after telling the user) when nothing was written.
-    bool KAYDET();
+    bool saveMonth();
     // "DELETE ALL MONTH DATAS".
-    void AYSILClick();
+    void deleteMonth();
 
     // Opens the day entry window on a side's selected row (day 1 when none is selected).
     void openEntry(Side side);
     // Clears a side's selected entry after asking.
     void removeEntry(Side side);
-    void KAYITLIAYLARClick();
+    void openRecordedMonth();
 
     QDate selectedDate() const;
     ColumnList* descriptionList(Side side) const;
     ColumnList* amountList(Side side) const;
-    QString FARK() const;
+    QString difference() const;
+
+    // What the tab shows, for its printed page.
+    PageValues page() const;
+
+Q_SIGNALS:
+    // PRINT PREVIEW was clicked.
+    void printRequested();
+    // MONTHLY GRAPHICS was clicked.
+    void yearChartRequested();
+    // DAILY GRAPHICS was clicked.
+    void monthChartRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,8 +77,9 @@ private:
     QString selectedMarker() const;
     int daysShown() const;
 
-    Context& m_context;
-    anapencere& m_main;
+    Session& m_session;
+    WorkingSet& m_workingSet;
+    MainState& m_state;
     // Day slots past the end of the selected month, kept as read and written back unchanged.
     MonthSlots m_held;
 

@@ -1,6 +1,6 @@
 #include "Prompter.h"
 
-#include "platform/WindowPlacement.h"
+#include "common/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QMessageBox>

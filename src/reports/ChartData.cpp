@@ -1,6 +1,6 @@
 #include "ChartData.h"
 
-#include "app/AmountText.h"
+#include "common/AmountText.h"
 #include "ledger/LedgerFile.h"
 
 const QStringList& ChartData::monthNames()
@@ -54,4 +54,17 @@ std::array<ChartData::ChartMonth, 12> ChartData::installmentMonths(const QDate& 
         ++month;
     }
     return months;
+}
+
+std::array<ChartData::InstallmentTotals, 12> ChartData::installmentTotals(const QList<InstallmentRecord>& purchases,
+                                                                          const std::array<ChartMonth, 12>& months,
+                                                                          const RegionalRules& rules)
+{
+    std::array<InstallmentTotals, 12> totals;
+    for (int r = 0; r < 12; ++r) {
+        const InstallmentTable table = InstallmentFile::compute(purchases, months[r].reference, rules);
+        totals[r] = {AmountText::leadingNumberValue(table.paidAmount), AmountText::leadingNumberValue(table.leftAmount),
+                     AmountText::leadingNumberValue(table.monthlyAmount)};
+    }
+    return totals;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "installments/InstallmentFile.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,4 +33,16 @@ public:
     };
     // The current month and the eleven after it.
     static std::array<ChartMonth, 12> installmentMonths(const QDate& today);
+
+    struct InstallmentTotals
+    {
+        double paid = 0;
+        double left = 0;
+        double monthly = 0;
+    };
+    // The installment table's totals as of each month's first day, by their leading-number value, as the
+    // table shows them.
+    static std::array<InstallmentTotals, 12> installmentTotals(const QList<InstallmentRecord>& purchases,
+                                                               const std::array<ChartMonth, 12>& months,
+                                                               const RegionalRules& rules);
 };

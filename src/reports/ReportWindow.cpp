@@ -1,11 +1,13 @@
 #include "ReportWindow.h"
 
-#include "app/Context.h"
-#include "app/Logo.h"
-#include "platform/ColumnList.h"
+#include "common/Colours.h"
+#include "common/ColumnList.h"
+#include "common/Logo.h"
+#include "common/PageValues.h"
+#include "common/Session.h"
+#include "common/Twips.h"
+#include "common/WindowPlacement.h"
 #include "platform/Prompter.h"
-#include "platform/Twips.h"
-#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -13,9 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-ReportWindow::ReportWindow(Context& context, const QString& objectName, const QString& caption, int widthTwips,
+ReportWindow::ReportWindow(Session& session, const QString& objectName, const QString& caption, int widthTwips,
                            int heightTwips, const QRect& printButton, const QRect& closeButton, QWidget* parent)
-    : QDialog(parent, WindowPlacement::fixedDialog()), m_context(context)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_session(session)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -30,11 +32,11 @@ ReportWindow::ReportWindow(Context& context, const QString& objectName, const QS
     m_close->setObjectName(QStringLiteral("Command2"));
     m_close->setAutoDefault(false);
     m_close->setGeometry(closeButton);
-    connect(m_print, &QPushButton::clicked, this, &ReportWindow::Command1Click);
+    connect(m_print, &QPushButton::clicked, this, &ReportWindow::printPage);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ReportWindow::Command1Click()
+void ReportWindow::printPage()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // No box on the page may look focused or selected: hiding PRINT would hand the focus on to the next one.
@@ -46,18 +48,18 @@ void ReportWindow::Command1Click()
         focused->clearFocus();
     m_print->hide();
     m_close->hide();
-    m_printedTo = m_context.printer.printWindow(this, objectName());
+    m_printedTo = m_session.printer().printWindow(this, objectName());
     QApplication::restoreOverrideCursor();
     if (m_printedTo.isEmpty()) {
         // Nothing was printed: the window stays for another try.
         m_print->show();
         m_close->show();
-        m_context.prompter.message(this, QStringLiteral("The page could not be printed, and no PDF file could be "
-                                                        "written in the documents folder."));
+        m_session.prompter().message(this, QStringLiteral("The page could not be printed, and no PDF file could be "
+                                                          "written in the documents folder."));
         return;
     }
     if (QFileInfo(m_printedTo).isAbsolute())
-        m_context.prompter.message(
+        m_session.prompter().message(
             this, QStringLiteral("No printer was found. The page was written as a PDF file:\n%1").arg(m_printedTo));
     accept();
 }
@@ -91,26 +93,27 @@ QLineEdit* ReportWindow::addTotal(const QString& name, const QRect& geometry, QW
     box->setReadOnly(true);
     box->setGeometry(geometry);
     QPalette p = box->palette();
-    p.setColor(QPalette::Base, QColor(192, 192, 192));
+    p.setColor(QPalette::Base, Colours::totalGrey);
     box->setPalette(p);
     return box;
 }
 
-void ReportWindow::copyRows(const QWidget* source, ColumnList* target, int rows)
+void ReportWindow::copyRows(const PageValues& page, ColumnList* target, int rows)
 {
-    const auto* from = source->findChild<const QListWidget*>(target->objectName());
-    const int count = rows >= 0 ? rows : (from ? from->count() : 0);
-    for (int i = 0; i < count; ++i) {
-        const QListWidgetItem* item = from ? from->item(i) : nullptr;
-        target->addItem(item ? item->text() : QString());
-    }
+    const QStringList from = page.rows(target->objectName());
+    for (int i = 0; i < rows; ++i)
+        target->addItem(from.value(i));
 }
 
-QString ReportWindow::textOf(const QWidget* source, const QString& name)
+QFont ReportWindow::headerFont(QFont base)
 {
-    if (const auto* box = source->findChild<const QLineEdit*>(name))
-        return box->text();
-    if (const auto* label = source->findChild<const QLabel*>(name))
-        return label->text();
-    return QString();
+    base.setPointSizeF(7);
+    return base;
+}
+
+QFont ReportWindow::boldFont(QFont base, double points)
+{
+    base.setBold(true);
+    base.setPointSizeF(points);
+    return base;
 }

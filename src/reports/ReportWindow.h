@@ -2,7 +2,8 @@
 
 #include <QDialog>
 
-struct Context;
+class Session;
+struct PageValues;
 class ColumnList;
 class QLabel;
 class QLineEdit;
@@ -17,22 +18,24 @@ class ReportWindow : public QDialog
 
 public:
     // PRINT: the page, then the window closes. Where it went, for the curious.
-    void Command1Click();
+    void printPage();
     QString printedTo() const { return m_printedTo; }
 
 protected:
-    ReportWindow(Context& context, const QString& objectName, const QString& caption, int widthTwips, int heightTwips,
+    ReportWindow(Session& session, const QString& objectName, const QString& caption, int widthTwips, int heightTwips,
                  const QRect& printButton, const QRect& closeButton, QWidget* parent);
 
     // A list whose clicked rows are unselected at once, so no highlight reaches the page.
     ColumnList* addList(const QString& name, const QRect& geometry, const QColor& background, QWidget* parent);
     QLabel* addLabel(const QString& text, const QRect& geometry, QWidget* parent, const char* name = nullptr);
     QLineEdit* addTotal(const QString& name, const QRect& geometry, QWidget* parent);
-    // The rows of a list of the same name on the main window, and the text of a box.
-    static void copyRows(const QWidget* source, ColumnList* target, int rows = -1);
-    static QString textOf(const QWidget* source, const QString& name);
+    // The rows of the list of the same name on the page; 'rows' rows, empty ones where the page has fewer.
+    static void copyRows(const PageValues& page, ColumnList* target, int rows);
+    // Column headers stand over narrow columns; a size smaller keeps them from running into each other.
+    static QFont headerFont(QFont base);
+    static QFont boldFont(QFont base, double points);
 
-    Context& m_context;
+    Session& m_session;
 
 private:
     QPushButton* m_print = nullptr;

@@ -1,13 +1,15 @@
 #include "StatementTab.h"
 
-#include "app/AmountText.h"
-#include "app/Context.h"
-#include "app/anapencere.h"
-#include "platform/ColumnList.h"
-#include "platform/TextBox.h"
-#include "platform/WrappingButton.h"
-#include "statements/StatementEntry.h"
+#include "common/AmountText.h"
+#include "common/ColumnList.h"
+#include "common/MainState.h"
+#include "common/Session.h"
+#include "common/TextBox.h"
+#include "common/WrappingButton.h"
+#include "statements/StatementAddDialog.h"
+#include "statements/StatementEditDialog.h"
 #include "store/LineFile.h"
+#include "store/WorkingSet.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,8 +38,8 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, Q
 
 } // namespace
 
-StatementTab::StatementTab(Context& context, anapencere& main, QWidget* page)
-    : QWidget(page), m_context(context), m_main(main)
+StatementTab::StatementTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page)
+    : QWidget(page), m_session(session), m_workingSet(workingSet), m_state(state)
 {
     setObjectName(QStringLiteral("StatementTab"));
 
@@ -45,6 +47,7 @@ StatementTab::StatementTab(Context& context, anapencere& main, QWidget* page)
     Command4->setGeometry(8, 12, 160, 40);
     auto* Command12 = new WrappingButton(QStringLiteral("PRINT PEVIEW"), QStringLiteral("Command12"), this);
     Command12->setGeometry(178, 12, 120, 40);
+    connect(Command12, &QPushButton::clicked, this, &StatementTab::printRequested);
     connect(Command4, &QPushButton::clicked, this, &StatementTab::openAdd);
 
     QFont bold = font();
@@ -145,22 +148,22 @@ QString StatementTab::total(Side side) const
 
 QList<StatementLine> StatementTab::lines(Side side) const
 {
-    return StatementFile::parse(m_main.records(file(side)).value_or(QStringList()));
+    return StatementFile::parse(m_workingSet.records(file(side)).value_or(QStringList()));
 }
 
 bool StatementTab::rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change)
 {
-    return m_main.rewriteRecords(file(side), [&](const QStringList& records) {
+    return m_workingSet.rewriteRecords(file(side), [&](const QStringList& records) {
         return StatementFile::lines(change(StatementFile::parse(records)));
     });
 }
 
 void StatementTab::read(Side side)
 {
-    m_main.SIFRELE();
+    m_workingSet.save();
     const int s = index(side);
     m_totals[s]->clear();
-    const auto records = m_main.records(file(side));
+    const auto records = m_workingSet.records(file(side));
     if (!records) {
         for (ColumnList* l : m_lists[s])
             l->clear();
@@ -178,23 +181,23 @@ void StatementTab::read(Side side)
     m_lists[s][1]->setRows(descriptions);
     m_lists[s][2]->setRows(amounts);
     TextBox::showFromStart(m_totals[s],
-                           AmountText::numberText(StatementFile::total(lines, m_context.rules), m_context.rules));
+                           AmountText::numberText(StatementFile::total(lines, m_session.rules()), m_session.rules()));
 }
 
-void StatementTab::OKU3()
+void StatementTab::reloadToPay()
 {
     read(Side::ToPay);
 }
 
-void StatementTab::OKU4()
+void StatementTab::reloadPaid()
 {
     read(Side::Paid);
 }
 
 void StatementTab::readBoth()
 {
-    OKU3();
-    OKU4();
+    reloadToPay();
+    reloadPaid();
 }
 
 void StatementTab::move(Side from)
@@ -204,7 +207,7 @@ void StatementTab::move(Side from)
         return;
     const Side to = from == Side::ToPay ? Side::Paid : Side::ToPay;
     const int size = DataFileSet::recordLines(file(from));
-    const auto source = m_main.content(file(from));
+    const auto source = m_workingSet.content(file(from));
     if (!source)
         return;
     const QList<QByteArray> moved = LineFile::record(*source, row, size);
@@ -212,10 +215,10 @@ void StatementTab::move(Side from)
         return;
     // Both working copies change first, on their bytes; the refresh that follows brings the two files into the
     // data folder in one set transaction, so the line is on one side there, never on both or neither.
-    const bool added = m_main.rewriteContent(
+    const bool added = m_workingSet.rewriteContent(
         file(to), [&](const QByteArray& content) { return LineFile::appendRecord(content, moved, size); });
     if (added) {
-        const bool removed = m_main.rewriteContent(
+        const bool removed = m_workingSet.rewriteContent(
             file(from), [&](const QByteArray& content) { return LineFile::removeRecord(content, row, size); });
         if (!removed) {
             rewrite(to, [](QList<StatementLine> target) {
@@ -230,8 +233,8 @@ void StatementTab::move(Side from)
 
 void StatementTab::removeSelected(Side side)
 {
-    if (!m_context.prompter.question(&m_main, QStringLiteral("This record will be deleted. Are you sure ?"),
-                                     QStringLiteral("Important !!!")))
+    if (!m_session.prompter().question(window(), QStringLiteral("This record will be deleted. Are you sure ?"),
+                                       QStringLiteral("Important !!!")))
         return;
     // The selected row's own line, so a line sharing its description is never touched.
     const int row = descriptionList(side)->selectedRowOrFirst();
@@ -247,19 +250,14 @@ void StatementTab::removeSelected(Side side)
 
 void StatementTab::openAdd()
 {
-    VERIEKSTRE window(m_context, *this, &m_main);
-    window.exec();
+    StatementAddDialog dialog(m_session, *this, window());
+    dialog.exec();
 }
 
 void StatementTab::openEdit(Side side)
 {
-    if (side == Side::ToPay) {
-        VERIGIRISIEKSTRE window(m_context, *this, &m_main);
-        window.exec();
-    } else {
-        VERIGIRISIEKSTRE2 window(m_context, *this, &m_main);
-        window.exec();
-    }
+    StatementEditDialog dialog(m_session, *this, side, window());
+    dialog.exec();
 }
 
 bool StatementTab::eventFilter(QObject* watched, QEvent* event)
@@ -285,4 +283,19 @@ bool StatementTab::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+PageValues StatementTab::page() const
+{
+    return PageValues::of(*this);
+}
+
+QString StatementTab::separator() const
+{
+    return m_state.separator;
+}
+
+bool StatementTab::hasWorkingCopy(Side side) const
+{
+    return LineFile::exists(m_workingSet.files().workingPath(file(side)));
 }

@@ -3,12 +3,15 @@
 #include "statements/StatementFile.h"
 #include "store/DataFileSet.h"
 
+#include "common/PageValues.h"
+
 #include <QWidget>
 
 #include <functional>
 
-struct Context;
-class anapencere;
+class Session;
+class WorkingSet;
+struct MainState;
 class ColumnGroup;
 class ColumnList;
 class QLineEdit;
@@ -26,10 +29,10 @@ public:
         Paid
     };
 
-    StatementTab(Context& context, anapencere& main, QWidget* page);
+    StatementTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page);
 
-    void OKU3();
-    void OKU4();
+    void reloadToPay();
+    void reloadPaid();
     // Both sides, after any change of either file.
     void readBoth();
 
@@ -40,6 +43,9 @@ public:
     void openEdit(Side side);
 
     static DataFile file(Side side);
+    bool hasWorkingCopy(Side side) const;
+    // The machine's decimal separator, as the main window holds it.
+    QString separator() const;
     ColumnList* descriptionList(Side side) const;
     ColumnList* amountList(Side side) const;
     ColumnList* list(const QString& name) const;
@@ -49,7 +55,15 @@ public:
     QList<StatementLine> lines(Side side) const;
     // Rewrites one side's file; false after telling the user.
     bool rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change);
-    anapencere& main() const { return m_main; }
+
+    // What the tab shows, for its printed page.
+    PageValues page() const;
+
+Q_SIGNALS:
+    // PRINT PREVIEW was clicked.
+    void printRequested();
+    // The program has to end the way Exit ends it.
+    void endRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,8 +71,9 @@ protected:
 private:
     void read(Side side);
 
-    Context& m_context;
-    anapencere& m_main;
+    Session& m_session;
+    WorkingSet& m_workingSet;
+    MainState& m_state;
     ColumnList* m_lists[2][3] = {};
     ColumnGroup* m_groups[2] = {};
     QLineEdit* m_totals[2] = {};

@@ -167,7 +167,7 @@ bool DataFileSet::writeSuppliedSet(QString* error) const
     return true;
 }
 
-bool DataFileSet::DESIFRELE(QString* error) const
+bool DataFileSet::makeWorkingCopies(QString* error) const
 {
     if (m_sealed)
         return false;
@@ -325,7 +325,7 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
     return result;
 }
 
-bool DataFileSet::SIFRELE(QString* error, const QList<std::pair<QString, QByteArray>>& alongside) const
+bool DataFileSet::commitAll(QString* error, const QList<std::pair<QString, QByteArray>>& alongside) const
 {
     const SyncResult result = sync(alongside);
     if (!result.error.isEmpty())

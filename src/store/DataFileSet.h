@@ -60,7 +60,7 @@ public:
 
     // Unscrambles every readable at-rest file over its working copy. A working copy that could not be
     // written is removed, so a stale one from an earlier run can never be scrambled back over the data.
-    bool DESIFRELE(QString* error = nullptr) const;
+    bool makeWorkingCopies(QString* error = nullptr) const;
     // Unscrambles one at-rest file over its working copy.
     bool restoreWorkingCopy(DataFile file, QString* error) const;
     // What a scramble of the set did.
@@ -79,7 +79,7 @@ public:
     // bytes would not change is left alone.
     SyncResult sync(const QList<std::pair<QString, QByteArray>>& alongside = {}) const;
     // The same, with every failure put into 'error'.
-    bool SIFRELE(QString* error = nullptr, const QList<std::pair<QString, QByteArray>>& alongside = {}) const;
+    bool commitAll(QString* error = nullptr, const QList<std::pair<QString, QByteArray>>& alongside = {}) const;
     // Why a working copy may not go into the data folder, or nothing when it may. 'atRestContent' is the
     // at-rest file as it lies (only its lines are counted, and the scramble keeps line ends), or null.
     std::optional<QString> checkWorkingCopy(DataFile file, QByteArrayView plain, QByteArrayView atRestContent) const;

@@ -8,7 +8,7 @@ class PasswordHolder
 {
 public:
     virtual ~PasswordHolder() = default;
-    virtual QString OKUNANSIFRE() const = 0;
-    virtual void setOKUNANSIFRE(const QString& line) = 0;
+    virtual QString passwordLine() const = 0;
+    virtual void setPasswordLine(const QString& line) = 0;
     virtual void showMainWindow() = 0;
 };

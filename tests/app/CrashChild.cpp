@@ -6,12 +6,12 @@
 // process at the k-th such step of the at-rest writer, as a crash there would; --only <kind> makes only edits of that
 // kind (e, p, s, m, c or w).
 #include "app/AppStyle.h"
+#include "app/MainWindow.h"
 #include "app/Program.h"
-#include "app/anapencere.h"
+#include "common/ColumnList.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
 #include "platform/Clock.h"
-#include "platform/ColumnList.h"
 #include "platform/Prompter.h"
 #include "statements/StatementTab.h"
 #include "store/AtRestWriter.h"
@@ -98,7 +98,7 @@ public:
 private:
     void logIn()
     {
-        if (auto* main = static_cast<anapencere*>(visibleTopLevel(QStringLiteral("anapencere")))) {
+        if (auto* main = static_cast<MainWindow*>(visibleTopLevel(QStringLiteral("anapencere")))) {
             m_main = main;
             say("login " + m_passwords.value(m_tried - 1).toUtf8());
             say("ready");
@@ -120,7 +120,7 @@ private:
         QTimer::singleShot(10, this, [this] { logIn(); });
     }
 
-    QString amount(const char* whole) const { return QString::fromLatin1(whole) + m_main->AYIRAC() + "50"; }
+    QString amount(const char* whole) const { return QString::fromLatin1(whole) + m_main->state().separator + "50"; }
 
     void edit()
     {
@@ -210,7 +210,7 @@ private:
     int m_n;
     QRandomGenerator m_random;
     QString m_only;
-    anapencere* m_main = nullptr;
+    MainWindow* m_main = nullptr;
 };
 
 // "--die-at Rename:3": the process ends itself at the third rename of the at-rest writer.

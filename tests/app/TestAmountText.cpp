@@ -1,4 +1,4 @@
-#include "app/AmountText.h"
+#include "common/AmountText.h"
 
 #include <QTest>
 

@@ -3,10 +3,11 @@
 // window marks the data folder as behind, the program goes on and does not end without asking, and the data
 // folder keeps its last good content.
 #include "app/AppStyle.h"
-#include "installments/InstallmentEntry.h"
+#include "common/ColumnList.h"
 #include "installments/InstallmentTab.h"
+#include "installments/PurchaseAddDialog.h"
+#include "installments/PurchaseEditDialog.h"
 #include "ledger/LedgerTab.h"
-#include "platform/ColumnList.h"
 #include "store/AtRestWriter.h"
 #include "store/Backups.h"
 #include "support/LedgerBlock.h"
@@ -71,7 +72,7 @@ struct Run
     StartupHarness h;
     // A file system mounted over the data folder, when the test asks for one; it goes before the folders.
     std::unique_ptr<Mount> mount;
-    anapencere* main = nullptr;
+    MainWindow* main = nullptr;
 
     explicit Run(const Lines& ledger = {}, const Lines& purchases = {}, const QStringList& mountOptions = {})
     {
@@ -138,10 +139,10 @@ private Q_SLOTS:
         QFile::remove(p.h.set().workingPath(DataFile::TAKSIT));
         onNextModal([](QWidget* w) {
             auto* window = static_cast<InstallmentEntry*>(w);
-            window->Text1()->setText(QStringLiteral("bike"));
-            window->Text2()->setText(QStringLiteral("250"));
-            window->Text3()->setText(QStringLiteral("5"));
-            window->Command1Click();
+            window->descriptionBox()->setText(QStringLiteral("bike"));
+            window->amountBox()->setText(QStringLiteral("250"));
+            window->countBox()->setText(QStringLiteral("5"));
+            window->confirm();
         });
         QTest::mouseClick(p.main->installments()->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(p.atRest(DataFile::TAKSIT),

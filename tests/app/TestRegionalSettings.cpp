@@ -101,7 +101,7 @@ private Q_SLOTS:
         const auto check = RegionalSettings::check(tmp.places(), commaDayFirst);
         QCOMPARE(int(check.status), status);
         if (check.status == RegionalSettings::Status::Ok) {
-            QCOMPARE(check.TARIHCI, QStringLiteral("TUR"));
+            QCOMPARE(check.dateOrder, QStringLiteral("TUR"));
             QVERIFY(!check.needsConversion());
         }
     }
@@ -129,8 +129,8 @@ private Q_SLOTS:
     {
         QCOMPARE(RegionalSettings::dateOrderText(true), QStringLiteral("gg/aa/yyyy"));
         QCOMPARE(RegionalSettings::dateOrderText(false), QStringLiteral("aa/gg/yyyy"));
-        QCOMPARE(RegionalSettings::TARIHCI(true), QStringLiteral("TUR"));
-        QCOMPARE(RegionalSettings::TARIHCI(false), QStringLiteral("ENG"));
+        QCOMPARE(RegionalSettings::dateOrder(true), QStringLiteral("TUR"));
+        QCOMPARE(RegionalSettings::dateOrder(false), QStringLiteral("ENG"));
     }
 
     void swapDate_data()

@@ -1,5 +1,6 @@
-#include "app/ACILIS.h"
 #include "app/AppStyle.h"
+#include "app/SplashWindow.h"
+#include "common/Version.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
@@ -23,7 +24,7 @@ private Q_SLOTS:
 
     void splashStatusTextsFollowTheTable()
     {
-        ACILIS splash;
+        SplashWindow splash;
         auto* label2 = splash.findChild<QLabel*>(QStringLiteral("Label2"));
         auto* label3 = splash.findChild<QLabel*>(QStringLiteral("Label3"));
         QCOMPARE(label2->text(), QStringLiteral("..................PLease Wait................."));
@@ -39,15 +40,15 @@ private Q_SLOTS:
             {"version libraries are analyzing....", wait},
         };
         for (const auto& [status, line] : expected) {
-            splash.onZAMAN2();
+            splash.showNextStatus();
             QCOMPARE(label3->text(), status);
             QCOMPARE(label2->text(), line);
         }
-        QCOMPARE(splash.ZAMAN1()->interval(), 1100);
-        QCOMPARE(splash.ZAMAN2()->interval(), 150);
+        QCOMPARE(splash.passwordTimer()->interval(), 1100);
+        QCOMPARE(splash.statusTimer()->interval(), 150);
         QCOMPARE(splash.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.7"));
         splash.show();
-        QVERIFY(splash.ZAMAN1()->isActive() && splash.ZAMAN2()->isActive());
+        QVERIFY(splash.passwordTimer()->isActive() && splash.statusTimer()->isActive());
         saveScreenshot(&splash, QStringLiteral("splash"));
     }
 
@@ -55,10 +56,11 @@ private Q_SLOTS:
     {
         StartupHarness h;
         h.writeSuppliedSet();
-        h.context =
-            std::make_unique<Context>(h.tmp.places(), RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), h.clock,
-                                      h.prompter, h.printer, [&](int code) { h.endCodes.append(code); });
-        h.startup = std::make_unique<Startup>(*h.context);
+        h.session = std::make_unique<Session>(h.tmp.places(), RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")),
+                                              h.clock, h.prompter, h.printer, h.network, h.shell,
+                                              [&](int code) { h.endCodes.append(code); });
+        h.workingSet = std::make_unique<WorkingSet>(*h.session);
+        h.startup = std::make_unique<Startup>(*h.session, *h.workingSet, h.online);
         h.startup->start();
         QVERIFY(h.startup->splash()->isVisible());
         QVERIFY(!h.passwordWindow());
@@ -72,15 +74,15 @@ private Q_SLOTS:
         StartupHarness h;
         h.writeSuppliedSet();
         QVERIFY(h.startToPasswordWindow());
-        anapencere* main = h.mainWindow();
+        MainWindow* main = h.mainWindow();
         QVERIFY(main);
         QVERIFY(!main->isVisible());
         QCOMPARE(main->windowTitle(), QStringLiteral("KESENOT v1.7"));
-        QCOMPARE(main->AYIRAC(), QStringLiteral(","));
-        QCOMPARE(main->TARIHCI(), QStringLiteral("TUR"));
-        QCOMPARE(main->VERSIYON(), QStringLiteral("1.7"));
-        QCOMPARE(main->GUNCELKONTROLU(), QStringLiteral("1"));
-        QCOMPARE(main->OKUNANSIFRE(), Scrambler::scramblePassword(QStringLiteral("kuzgun")));
+        QCOMPARE(main->state().separator, QStringLiteral(","));
+        QCOMPARE(main->state().dateOrder, QStringLiteral("TUR"));
+        QCOMPARE(QStringLiteral(KESENOT_VERSION), QStringLiteral("1.7"));
+        QVERIFY(main->state().updateCheckDue);
+        QCOMPARE(main->passwordLine(), Scrambler::scramblePassword(QStringLiteral("kuzgun")));
         // The working copies already exist in plain form while the password is asked.
         for (DataFile f : DataFileSet::files())
             QCOMPARE(TempFolders::readAll(h.set().workingPath(f)), QByteArray("kuzgun\r\n"));
@@ -99,7 +101,7 @@ private Q_SLOTS:
         StartupHarness h;
         h.writeSuppliedSet();
         QVERIFY(h.startToPasswordWindow());
-        anapencere* main = h.mainWindow();
+        MainWindow* main = h.mainWindow();
         auto* tabs = main->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
         QCOMPARE(tabs->count(), 4);
         QCOMPARE(tabs->tabText(0), QStringLiteral("MONEY IN && OUT"));
@@ -120,8 +122,8 @@ private Q_SLOTS:
         QVERIFY(ayirac->isReadOnly());
         QVERIFY(main->findChild<QLineEdit*>(QStringLiteral("TARIHCI"))->isReadOnly());
         QVERIFY(main->findChild<QLineEdit*>(QStringLiteral("FARK"))->isReadOnly());
-        QCOMPARE(main->Timer2()->interval(), 3000);
-        QVERIFY(main->Timer2()->isActive());
+        QCOMPARE(main->updateTimer()->interval(), 3000);
+        QVERIFY(main->updateTimer()->isActive());
         QCOMPARE(main->width(), 885);
     }
 
@@ -131,25 +133,25 @@ private Q_SLOTS:
         h.writeSuppliedSet();
         h.network.document = "VERSIYON1.8";
         QVERIFY(h.startToPasswordWindow());
-        anapencere* main = h.mainWindow();
-        main->onTimer2();
+        MainWindow* main = h.mainWindow();
+        main->onUpdateTimer();
         QCOMPARE(h.network.fetched.size(), 0); // never while the password window waits
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
-        main->onTimer2();
-        QCOMPARE(main->GUNCELKONTROLU(), QStringLiteral("0"));
+        main->onUpdateTimer();
+        QVERIFY(!main->state().updateCheckDue);
         QCOMPARE(h.network.fetched, QList<QUrl>{QUrl(QStringLiteral("http://updates.invalid/KESENOT/versiyon.txt"))});
         // While its message and the update window are open, further ticks start nothing.
         bool windowSeen = false;
         onNextModal([&](QWidget* window) {
             windowSeen = window->objectName() == QStringLiteral("YENISURUM");
-            main->onTimer2();
-            main->onTimer2();
+            main->onUpdateTimer();
+            main->onUpdateTimer();
             window->close();
         });
         QTRY_VERIFY(windowSeen);
         QCOMPARE(h.prompter.texts(),
                  QStringList{"New version of the program has been found. Update module will be run.."});
-        main->onTimer2();
+        main->onUpdateTimer();
         QCOMPARE(h.network.fetched.size(), 1);
     }
 
@@ -313,8 +315,8 @@ private Q_SLOTS:
         h.writeSet("kuzgun", {{}, {"tv", "15.03.2008 ", "1200,50", "12"}, {"a, b", "12,50"}});
         h.writeSettings(",", "gg/aa/yyyy");
         QVERIFY(h.startToPasswordWindow());
-        QCOMPARE(h.mainWindow()->TARIHCI(), QStringLiteral("ENG"));
-        QCOMPARE(h.mainWindow()->AYIRAC(), QStringLiteral("."));
+        QCOMPARE(h.mainWindow()->state().dateOrder, QStringLiteral("ENG"));
+        QCOMPARE(h.mainWindow()->state().separator, QStringLiteral("."));
         QCOMPARE(TempFolders::readAll(h.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))),
                  QByteArray(".\r\naa/gg/yyyy\r\n"));
         QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::TAKSIT)),

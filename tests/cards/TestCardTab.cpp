@@ -1,7 +1,7 @@
 #include "app/AppStyle.h"
 #include "cards/CardTab.h"
+#include "common/ColumnList.h"
 #include "platform/CodePage.h"
-#include "platform/ColumnList.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
 
@@ -65,7 +65,7 @@ struct Cards
     bool blank() const
     {
         return !tab->saveButton()->isVisibleTo(tab) && boxes().join(QString()).isEmpty() &&
-               tab->KACIKLAMA()->selectedRow() < 0;
+               tab->nameList()->selectedRow() < 0;
     }
     void press(const char* name) const
     {
@@ -94,7 +94,7 @@ private Q_SLOTS:
     {
         Cards c;
         QVERIFY(c.tab);
-        QCOMPARE(c.column(c.tab->KACIKLAMA()), QStringList());
+        QCOMPARE(c.column(c.tab->nameList()), QStringList());
         QVERIFY(c.blank());
         c.tab->box(0)->setText(QStringLiteral("Bonus"));
         c.tab->box(12)->setText(QStringLiteral("note one"));
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(file.size(), 20);
         QCOMPARE(file[1], QByteArray("Bonus"));
         QCOMPARE(file[13], QByteArray("note one"));
-        QCOMPARE(c.column(c.tab->KSIRA()), QStringList{"1"});
+        QCOMPARE(c.column(c.tab->numberList()), QStringList{"1"});
         QVERIFY(c.blank());
     }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(file.size(), 20);
         for (int i = 2; i < 20; ++i)
             QVERIFY(file[i].isEmpty());
-        c.clickRow(c.tab->KACIKLAMA(), 0);
+        c.clickRow(c.tab->nameList(), 0);
         QCOMPARE(c.boxes(), QStringList{"Only"} + QStringList(18, QString()));
         QVERIFY(c.tab->saveButton()->isVisibleTo(c.tab));
     }
@@ -127,12 +127,12 @@ private Q_SLOTS:
     void showingACardByNameOrNumber()
     {
         Cards c(card("Gold") + card("Bonus", "Garanti", "pin hint"));
-        c.clickRow(c.tab->KSIRA(), 1);
+        c.clickRow(c.tab->numberList(), 1);
         const QStringList byNumber = c.boxes();
         QCOMPARE(byNumber, texts(card("Bonus", "Garanti", "pin hint")));
-        QCOMPARE(c.tab->KACIKLAMA()->selectedRow(), 1);
-        c.clickRow(c.tab->KACIKLAMA(), 0);
-        c.clickRow(c.tab->KACIKLAMA(), 1);
+        QCOMPARE(c.tab->nameList()->selectedRow(), 1);
+        c.clickRow(c.tab->nameList(), 0);
+        c.clickRow(c.tab->nameList(), 1);
         QCOMPARE(c.boxes(), byNumber);
         c.h.mainWindow()->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
         saveScreenshot(c.h.mainWindow(), QStringLiteral("card-tab"));
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void savingAShownCard()
     {
         Cards c(card("Gold") + card("Bonus"));
-        c.clickRow(c.tab->KACIKLAMA(), 1);
+        c.clickRow(c.tab->nameList(), 1);
         c.tab->box(2)->setText(QStringLiteral("0000"));
         c.press("Command6");
         QCOMPARE(c.h.prompter.shown[0].text, QStringLiteral("Do you want to save changes ?"));
@@ -188,7 +188,7 @@ private Q_SLOTS:
     {
         Cards c(card("Gold"));
         const Lines before = c.file();
-        c.clickRow(c.tab->KACIKLAMA(), 0);
+        c.clickRow(c.tab->nameList(), 0);
         c.tab->box(1)->setText(QStringLiteral("changed"));
         c.h.prompter.answers = {false};
         c.press("Command6");
@@ -200,7 +200,7 @@ private Q_SLOTS:
     {
         Cards c(card("Gold"));
         QVERIFY(!c.tab->saveButton()->isVisibleTo(c.tab));
-        c.clickRow(c.tab->KACIKLAMA(), 0);
+        c.clickRow(c.tab->nameList(), 0);
         QVERIFY(c.tab->saveButton()->isVisibleTo(c.tab));
         c.tab->box(0)->setFocus();
         QTest::keyClick(c.tab->box(0), Qt::Key_Backspace);
@@ -210,7 +210,7 @@ private Q_SLOTS:
         c.press("Command8");
         QCOMPARE(c.boxes().join(QString()), QString());
         QVERIFY(!c.tab->saveButton()->isVisibleTo(c.tab));
-        QCOMPARE(c.tab->KACIKLAMA()->selectedRow(), 0); // Reset Boxes leaves the list alone
+        QCOMPARE(c.tab->nameList()->selectedRow(), 0); // Reset Boxes leaves the list alone
     }
 
     void deletingACard_data()
@@ -223,16 +223,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, byKey);
         Cards c(card("A") + card("B") + card("C"));
-        c.clickRow(c.tab->KSIRA(), 1);
+        c.clickRow(c.tab->numberList(), 1);
         if (byKey)
-            QTest::keyClick(c.tab->KACIKLAMA(), Qt::Key_Delete);
+            QTest::keyClick(c.tab->nameList(), Qt::Key_Delete);
         else
             c.press("Command7");
         QCOMPARE(c.h.prompter.shown[0].text, QStringLiteral("Do you want to delete this record ?"));
         QCOMPARE(c.h.prompter.shown[0].title, QStringLiteral("Approval !!!"));
         QCOMPARE(c.file(), Lines{"kuzgun"} + card("A") + card("C"));
-        QCOMPARE(c.column(c.tab->KSIRA()), (QStringList{"1", "2"}));
-        QCOMPARE(c.column(c.tab->KACIKLAMA()), (QStringList{"A", "C"}));
+        QCOMPARE(c.column(c.tab->numberList()), (QStringList{"1", "2"}));
+        QCOMPARE(c.column(c.tab->nameList()), (QStringList{"A", "C"}));
         QVERIFY(c.blank());
     }
 

@@ -1,7 +1,8 @@
 #include "app/AppStyle.h"
-#include "installments/InstallmentEntry.h"
+#include "common/ColumnList.h"
 #include "installments/InstallmentTab.h"
-#include "platform/ColumnList.h"
+#include "installments/PurchaseAddDialog.h"
+#include "installments/PurchaseEditDialog.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
@@ -59,11 +60,11 @@ struct Installments
     {
         onNextModal([=](QWidget* w) {
             auto* window = static_cast<InstallmentEntry*>(w);
-            window->Text1()->setText(e.description);
-            window->Text2()->setText(e.amount);
-            window->Text3()->setText(e.count);
+            window->descriptionBox()->setText(e.description);
+            window->amountBox()->setText(e.amount);
+            window->countBox()->setText(e.count);
             if (e.date.isValid())
-                window->TARIH2()->setDate(e.date);
+                window->dateBox()->setDate(e.date);
             if (key)
                 QTest::keyClick(window->findChild<QLineEdit*>(QString::fromLatin1(key)), Qt::Key_Return);
             else
@@ -198,14 +199,14 @@ private Q_SLOTS:
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<InstallmentEntry*>(w);
             saveScreenshot(window, QStringLiteral("add-shopping-window"));
-            window->Text1()->setText(QStringLiteral("desk"));
-            window->Text2()->setText(QStringLiteral("12a"));
-            window->Text3()->setText(QStringLiteral("2"));
-            window->Command1Click();
-            boxAfterRefusal = window->Text2()->text();
+            window->descriptionBox()->setText(QStringLiteral("desk"));
+            window->amountBox()->setText(QStringLiteral("12a"));
+            window->countBox()->setText(QStringLiteral("2"));
+            window->confirm();
+            boxAfterRefusal = window->amountBox()->text();
             QVERIFY(window->isVisible());
-            window->Text2()->setText(QStringLiteral("12"));
-            window->Command1Click();
+            window->amountBox()->setText(QStringLiteral("12"));
+            window->confirm();
         });
         QTest::mouseClick(t.tab->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(boxAfterRefusal, QStringLiteral("12a"));
@@ -217,7 +218,7 @@ private Q_SLOTS:
         Installments t(kThree);
         const Lines before = t.file();
         onNextModal([](QWidget* w) {
-            static_cast<InstallmentEntry*>(w)->Text1()->setText(QStringLiteral("x"));
+            static_cast<InstallmentEntry*>(w)->descriptionBox()->setText(QStringLiteral("x"));
             QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
         });
         QTest::mouseClick(t.tab->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -260,11 +261,11 @@ private Q_SLOTS:
             QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("Command1"))->text(), QStringLiteral("O K"));
             QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("Command2"))->text(),
                      QStringLiteral("C A N C E L"));
-            QCOMPARE(window->TARIH2()->date(), QDate(2008, 5, 10));
-            window->TARIH2()->setDate(QDate(2008, 5, 11));
-            afterTomorrow = window->TARIH2()->date();
-            window->TARIH2()->setDate(QDate(2005, 2, 28));
-            afterPastYear = window->TARIH2()->date();
+            QCOMPARE(window->dateBox()->date(), QDate(2008, 5, 10));
+            window->dateBox()->setDate(QDate(2008, 5, 11));
+            afterTomorrow = window->dateBox()->date();
+            window->dateBox()->setDate(QDate(2005, 2, 28));
+            afterPastYear = window->dateBox()->date();
             window->reject();
         });
         QTest::mouseClick(t.tab->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -280,11 +281,11 @@ private Q_SLOTS:
         QDate after;
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<InstallmentEntry*>(w);
-            QCalendarWidget* calendar = window->TARIH2()->calendarWidget();
+            QCalendarWidget* calendar = window->dateBox()->calendarWidget();
             const QDate future(2008, 5, 20);
             calendar->setSelectedDate(future);
             Q_EMIT calendar->clicked(future);
-            after = window->TARIH2()->date();
+            after = window->dateBox()->date();
             // The same day picked again later is refused again.
             calendar->setSelectedDate(QDate(2008, 5, 3));
             Q_EMIT calendar->clicked(QDate(2008, 5, 3));
@@ -366,12 +367,12 @@ private Q_SLOTS:
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<InstallmentEntry*>(w);
             QCOMPARE(window->windowTitle(), QStringLiteral("DATA ENTRY"));
-            shown[0] = window->Text1()->text();
-            shown[1] = window->TARIH2()->date().toString(Qt::ISODate);
-            shown[2] = window->Text2()->text();
-            shown[3] = window->Text3()->text();
-            window->Text2()->setText(QStringLiteral("1.5"));
-            QTest::keyClick(window->Text2(), Qt::Key_Return);
+            shown[0] = window->descriptionBox()->text();
+            shown[1] = window->dateBox()->date().toString(Qt::ISODate);
+            shown[2] = window->amountBox()->text();
+            shown[3] = window->countBox()->text();
+            window->amountBox()->setText(QStringLiteral("1.5"));
+            QTest::keyClick(window->amountBox(), Qt::Key_Return);
         });
         QTest::keyClick(t.list("TAKSİTAÇIKLAMA"), Qt::Key_Return);
         QCOMPARE(shown[0], QStringLiteral("12"));
@@ -391,8 +392,8 @@ private Q_SLOTS:
         t.clickRow("DEVAM", 1);
         onNextModal([](QWidget* w) {
             auto* window = static_cast<InstallmentEntry*>(w);
-            window->Text1()->setText(QStringLiteral("other"));
-            window->Command1Click();
+            window->descriptionBox()->setText(QStringLiteral("other"));
+            window->confirm();
         });
         QTest::mouseDClick(t.list("TAKSİTAÇIKLAMA")->viewport(), Qt::LeftButton, {},
                            t.list("TAKSİTAÇIKLAMA")->visualItemRect(t.list("TAKSİTAÇIKLAMA")->item(1)).center());
@@ -427,9 +428,9 @@ private Q_SLOTS:
         bool open = false;
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<InstallmentEntry*>(w);
-            window->Text2()->setText(amount);
-            window->Text3()->setText(count);
-            window->Command1Click();
+            window->amountBox()->setText(amount);
+            window->countBox()->setText(count);
+            window->confirm();
             open = window->isVisible();
             window->reject();
         });
@@ -448,9 +449,9 @@ private Q_SLOTS:
         QString shownDescription = QStringLiteral("unset");
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<InstallmentEntry*>(w);
-            shownDate = window->TARIH2()->date();
-            shownDescription = window->Text1()->text();
-            window->Command1Click();
+            shownDate = window->dateBox()->date();
+            shownDescription = window->descriptionBox()->text();
+            window->confirm();
         });
         QTest::keyClick(t.list("TAKSİTAÇIKLAMA"), Qt::Key_Return);
         QCOMPARE(shownDate, QDate(2008, 5, 10));

@@ -1,6 +1,6 @@
 #include "app/AppStyle.h"
+#include "common/ColumnList.h"
 #include "ledger/LedgerTab.h"
-#include "platform/ColumnList.h"
 #include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
@@ -21,7 +21,7 @@ namespace {
 struct Ledger
 {
     StartupHarness h;
-    anapencere* main = nullptr;
+    MainWindow* main = nullptr;
     LedgerTab* tab = nullptr;
 
     explicit Ledger(const QList<Lines>& dataBlocks = {})
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(l.text(QStringLiteral("GİRENTOPLAM")), QStringLiteral("100,5"));
         QCOMPARE(l.text(QStringLiteral("ÇIKANTOPLAM")), QStringLiteral("30,25"));
         QCOMPARE(l.text(QStringLiteral("FARK")), QStringLiteral("70,25"));
-        QCOMPARE(l.main->FARK(), QStringLiteral("70,25"));
+        QCOMPARE(l.main->ledger()->difference(), QStringLiteral("70,25"));
 
         const Lines data = l.dataAtRest();
         QCOMPARE(data.size(), 126);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         });
         QTest::keyClick(l.list(kOut), Qt::Key_Return);
         QCOMPARE(l.column(kOut)[0], QStringLiteral("first"));
-        QCOMPARE(l.main->HANGISI(), QStringLiteral("CIKAN"));
+        QCOMPARE(l.main->state().side, QStringLiteral("CIKAN"));
         QCOMPARE(l.dataAtRest()[4], QByteArray("first"));
     }
 
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QTest::keyClick(l.list(kIn), Qt::Key_Return);
         QCOMPARE(shownDescription, QStringLiteral("gift"));
         QCOMPARE(shownAmount, QStringLiteral("7,50"));
-        QCOMPARE(l.main->HANGISI(), QStringLiteral("GIREN"));
+        QCOMPARE(l.main->state().side, QStringLiteral("GIREN"));
     }
 
     void cancelOnANewMonthCreatesItsBlock()

@@ -1,9 +1,9 @@
 #include "app/AppStyle.h"
-#include "online/MESAJGONDER.h"
-#include "online/MHAKKINDA.h"
+#include "online/AboutDialog.h"
+#include "online/MessageDialog.h"
 #include "online/OnlineSettings.h"
 #include "online/OnlineText.h"
-#include "online/YENISURUM.h"
+#include "online/UpdateDialog.h"
 #include "support/LocalServer.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
@@ -23,27 +23,23 @@ struct Online
 {
     StartupHarness h;
     CurlNetwork curl;
-    anapencere* main = nullptr;
+    MainWindow* main = nullptr;
 
     Online()
     {
         h.writeSuppliedSet();
         h.clock.set(QDateTime(QDate(2008, 3, 15), QTime(14, 5, 33)));
-        if (h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun"))) {
+        h.net = &curl;
+        if (h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")))
             main = h.mainWindow();
-            h.context->network = &curl;
-        }
     }
 
-    void useUpdateServer(int port)
-    {
-        h.context->online.updateServer = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    }
+    void useUpdateServer(int port) { h.online.updateServer = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)); }
     void useMessageServer(int port, const QString& user, const QString& password)
     {
-        h.context->online.messageServer = QUrl(QStringLiteral("ftp://127.0.0.1:%1").arg(port));
-        h.context->online.messageUser = user;
-        h.context->online.messagePassword = password;
+        h.online.messageServer = QUrl(QStringLiteral("ftp://127.0.0.1:%1").arg(port));
+        h.online.messageUser = user;
+        h.online.messagePassword = password;
     }
     void trigger(const char* action) { main->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
     QString messageFile() const { return h.tmp.workFolder() + QStringLiteral("/MESAJ"); }
@@ -235,7 +231,7 @@ private Q_SLOTS:
         Online o;
         UpdateServer server("VERSIYON1.8" + QByteArray(8 * 1024 * 1024, 'x'));
         QVERIFY(server.server->isRunning());
-        o.h.context->online.updateServer = QUrl(QStringLiteral("http://127.0.0.1:%1/moved").arg(server.server->port()));
+        o.h.online.updateServer = QUrl(QStringLiteral("http://127.0.0.1:%1/moved").arg(server.server->port()));
         bool checked = false;
         onNextModal([&](QWidget* w) {
             QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
@@ -251,7 +247,7 @@ private Q_SLOTS:
         // What the fetch hands over is the first 64 KiB.
         QByteArray body;
         bool done = false;
-        o.curl.fetch(o.h.context->online.versionFile(), 10000, o.main, [&](const QByteArray& b) {
+        o.curl.fetch(o.h.online.versionFile(), 10000, o.main, [&](const QByteArray& b) {
             body = b;
             done = true;
         });
@@ -270,9 +266,9 @@ private Q_SLOTS:
         QVERIFY(h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")));
         int windows = -1;
         onNextModal([&](QWidget* w) {
-            h.mainWindow()->GUNCELKONTROL();
+            h.mainWindow()->checkForUpdate();
             QTest::qWait(100); // its answer arrives
-            windows = int(h.mainWindow()->findChildren<YENISURUM*>().size());
+            windows = int(h.mainWindow()->findChildren<UpdateDialog*>().size());
             w->close();
         });
         h.mainWindow()->findChild<QAction*>(QStringLiteral("yeni"))->trigger();
@@ -326,8 +322,8 @@ private Q_SLOTS:
                 w->close();
             });
         }
-        o.main->onTimer2();
-        QCOMPARE(o.main->GUNCELKONTROLU(), QStringLiteral("0"));
+        o.main->onUpdateTimer();
+        QVERIFY(!o.main->state().updateCheckDue);
         if (announced) {
             QTRY_VERIFY_WITH_TIMEOUT(windowOpened, 15000);
             QCOMPARE(o.h.prompter.texts(),
@@ -393,7 +389,7 @@ private Q_SLOTS:
         StartupHarness h;
         h.writeSuppliedSet();
         QVERIFY(h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")));
-        const QString file = MESAJGONDER::messagePath(*h.context);
+        const QString file = MessageDialog::messagePath(h.tmp.places());
         bool whileSending = false;
         bool afterExit = true;
         onNextModal([&](QWidget* w) {
@@ -472,7 +468,7 @@ private Q_SLOTS:
         QFETCH(QString, server);
         QFETCH(QString, shown);
         Online o;
-        o.h.context->online.updateServer = QUrl(server);
+        o.h.online.updateServer = QUrl(server);
         onNextModal([&](QWidget* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("About KeseNot"));
             QCOMPARE(labelText(w, "lblTitle"), QStringLiteral("KESENOT  (PERSONAL ACCOUNTING ASSISTANT)"));

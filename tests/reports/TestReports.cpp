@@ -1,11 +1,16 @@
 #include "app/AppStyle.h"
 #include "cards/CardTab.h"
+#include "common/ColumnList.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
-#include "platform/ColumnList.h"
-#include "reports/GRAFIK.h"
+#include "reports/CardPrintPreview.h"
+#include "reports/InstallmentChart.h"
+#include "reports/InstallmentPrintPreview.h"
+#include "reports/LedgerMonthChart.h"
+#include "reports/LedgerPrintPreview.h"
+#include "reports/LedgerYearChart.h"
 #include "reports/ReportWindow.h"
-#include "reports/YAZDIR.h"
+#include "reports/StatementPrintPreview.h"
 #include "statements/StatementTab.h"
 #include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
@@ -29,7 +34,7 @@ namespace {
 struct Reports
 {
     StartupHarness h;
-    anapencere* main = nullptr;
+    MainWindow* main = nullptr;
 
     explicit Reports(const RegionalRules& rules = RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")),
                      const QList<Lines>& files = {})
@@ -137,7 +142,7 @@ private Q_SLOTS:
     {
         Reports r;
         LedgerTab* ledger = r.main->ledger();
-        r.open<YAZDIR>(ledger, "Command10", [&](YAZDIR* w) {
+        r.open<LedgerPrintPreview>(ledger, "Command10", [&](LedgerPrintPreview* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("PRINT - PREVIEW"));
             QCOMPARE(Reports::text(w, QStringLiteral("AYADI")), QStringLiteral("2008. YEAR 3. MONTH REPORT"));
             for (const char* name : {"GİRENNO", "GİRENADI", "GİRENAÇIKLAMA", "GİRENTOTAL", "ÇIKANNO", "ÇIKANADI",
@@ -158,7 +163,7 @@ private Q_SLOTS:
     {
         Reports r;
         r.main->ledger()->findChild<QCalendarWidget*>(QStringLiteral("AYLAR"))->setSelectedDate(QDate(2009, 2, 1));
-        r.open<YAZDIR>(r.main->ledger(), "Command10", [&](YAZDIR* w) {
+        r.open<LedgerPrintPreview>(r.main->ledger(), "Command10", [&](LedgerPrintPreview* w) {
             const QStringList names = Reports::rows(w, QStringLiteral("ÇIKANADI"));
             QCOMPARE(names.size(), 31);
             QCOMPARE(names.mid(28), (QStringList{"", "", ""}));
@@ -169,7 +174,7 @@ private Q_SLOTS:
     void clickingARowLeavesNoHighlight()
     {
         Reports r;
-        r.open<YAZDIR>(r.main->ledger(), "Command10", [&](YAZDIR* w) {
+        r.open<LedgerPrintPreview>(r.main->ledger(), "Command10", [&](LedgerPrintPreview* w) {
             auto* list = w->findChild<ColumnList*>(QStringLiteral("GİRENAÇIKLAMA"));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
             QVERIFY(list->selectedItems().isEmpty());
@@ -183,7 +188,7 @@ private Q_SLOTS:
         bool closed = false;
         QImage withButtons, page;
         QRect buttons;
-        r.open<YAZDIR>(r.main->ledger(), "Command10", [&](YAZDIR* w) {
+        r.open<LedgerPrintPreview>(r.main->ledger(), "Command10", [&](LedgerPrintPreview* w) {
             withButtons = grabOf(w);
             buttons = w->findChild<QPushButton*>(QStringLiteral("Command1"))
                           ->geometry()
@@ -241,7 +246,7 @@ private Q_SLOTS:
         // Where the PDF files would go, a plain file stands: no folder can be made there.
         TempFolders::writeAll(r.h.tmp.root() + QStringLiteral("/printed"), "not a folder");
         bool open = false;
-        r.open<YAZDIR>(r.main->ledger(), "Command10", [&](YAZDIR* w) {
+        r.open<LedgerPrintPreview>(r.main->ledger(), "Command10", [&](LedgerPrintPreview* w) {
             QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
             open = w->isVisible() && w->findChild<QPushButton*>(QStringLiteral("Command1"))->isVisible();
         });
@@ -285,7 +290,7 @@ private Q_SLOTS:
                 scrolledTogether = scrolledTogether && w->findChild<ColumnList*>(name)->verticalScrollBar()->value() ==
                                                            list->verticalScrollBar()->value();
             }
-            w->Command1Click();
+            w->printPage();
             page = grabOf(w);
         });
         QVERIFY(scrolledTogether);
@@ -305,7 +310,7 @@ private Q_SLOTS:
     {
         Reports r;
         InstallmentTab* tab = r.main->installments();
-        r.open<YAZDIR2>(tab, "Command11", [&](YAZDIR2* w) {
+        r.open<InstallmentPrintPreview>(tab, "Command11", [&](InstallmentPrintPreview* w) {
             for (const char* name :
                  {"TAKSİTSIRANO", "TAKSİTAÇIKLAMA", "TAKSİTTARİH", "TAKSİTTOPLAM", "TAKSİTSAYISI", "TAKSİTÖDENEN",
                   "TAKSİTÖDENENTUTAR", "TAKSİTKALANTOTAL", "TAKSİTKALAN", "TAKSİTAYLIK", "DEVAM"}) {
@@ -320,7 +325,7 @@ private Q_SLOTS:
         });
 
         Reports none(RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), {{}, {}, {}, {}, {}});
-        none.open<YAZDIR2>(none.main->installments(), "Command11", [&](YAZDIR2* w) {
+        none.open<InstallmentPrintPreview>(none.main->installments(), "Command11", [&](InstallmentPrintPreview* w) {
             QCOMPARE(Reports::rows(w, QStringLiteral("TAKSİTSIRANO")), QStringList());
             QCOMPARE(Reports::text(w, QStringLiteral("Text1")), QStringLiteral("0"));
             QCOMPARE(Reports::text(w, QStringLiteral("Label15")), QStringLiteral("Inst. Number"));
@@ -331,7 +336,7 @@ private Q_SLOTS:
     {
         Reports r;
         StatementTab* tab = r.main->statements();
-        r.open<YAZDIR3>(tab, "Command12", [&](YAZDIR3* w) {
+        r.open<StatementPrintPreview>(tab, "Command12", [&](StatementPrintPreview* w) {
             QCOMPARE(Reports::rows(w, QStringLiteral("KARTAÇIKLAMA")), (QStringList{"shoes", "rent"}));
             QCOMPARE(Reports::rows(w, QStringLiteral("KARTNO2")), QStringList{"1"});
             QCOMPARE(Reports::rows(w, QStringLiteral("KARTTUTAR2")), QStringList{"30"});
@@ -345,15 +350,15 @@ private Q_SLOTS:
     {
         Reports r;
         CardTab* tab = r.main->cards();
-        r.open<YAZDIR4>(tab, "Command13", [&](YAZDIR4* w) {
+        r.open<CardPrintPreview>(tab, "Command13", [&](CardPrintPreview* w) {
             QCOMPARE(Reports::text(w, QStringLiteral("KİSMİ")), QString()); // no card chosen
         });
-        QTest::mouseClick(tab->KACIKLAMA()->viewport(), Qt::LeftButton, {},
-                          tab->KACIKLAMA()->visualItemRect(tab->KACIKLAMA()->item(0)).center());
+        QTest::mouseClick(tab->nameList()->viewport(), Qt::LeftButton, {},
+                          tab->nameList()->visualItemRect(tab->nameList()->item(0)).center());
         tab->box(9)->setText(QStringLiteral("unsaved 9999"));
         QImage page;
         QRect note;
-        r.open<YAZDIR4>(tab, "Command13", [&](YAZDIR4* w) {
+        r.open<CardPrintPreview>(tab, "Command13", [&](CardPrintPreview* w) {
             for (int f = 0; f < 19; ++f)
                 QCOMPARE(Reports::text(w, tab->box(f)->objectName()), tab->box(f)->text());
             QCOMPARE(Reports::text(w, QStringLiteral("KŞİFRE")), QStringLiteral("secret"));
@@ -361,12 +366,12 @@ private Q_SLOTS:
             auto* lastNote = w->findChild<QLineEdit*>(QStringLiteral("KNOT7"));
             lastNote->setText(QStringLiteral("typed on the sheet"));
             note = QRect(lastNote->mapTo(w, QPoint(0, 0)), lastNote->size());
-            w->Command1Click();
+            w->printPage();
             page = grabOf(w);
         });
         QCOMPARE(tab->box(18)->text(), QString());
         QImage fresh;
-        r.open<YAZDIR4>(tab, "Command13", [&](YAZDIR4* w) {
+        r.open<CardPrintPreview>(tab, "Command13", [&](CardPrintPreview* w) {
             QCOMPARE(Reports::text(w, QStringLiteral("KNOT7")), QString());
             w->findChild<QPushButton*>(QStringLiteral("Command1"))->hide();
             w->findChild<QPushButton*>(QStringLiteral("Command2"))->hide();
@@ -403,7 +408,7 @@ private Q_SLOTS:
                           {},
                           {}});
         QImage page;
-        r.open<GRAFIK1>(r.main->ledger(), "Command9", [&](GRAFIK1* w) {
+        r.open<LedgerYearChart>(r.main->ledger(), "Command9", [&](LedgerYearChart* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("MONTHLY AMOUNT GRAPHICS"));
             QCOMPARE(w->title(), QStringLiteral("2008 .YEAR MONHTLY AMOUNT GRAPHICS"));
             QCOMPARE(w->chart()->title(), w->title());
@@ -417,7 +422,7 @@ private Q_SLOTS:
             QCOMPARE(series->barSets().at(1)->at(2), march);
             if (commaMachine)
                 saveScreenshot(w, QStringLiteral("chart-monthly"));
-            w->Command1Click();
+            w->printPage();
             page = grabOf(w);
         });
         // The printed chart is the window's.
@@ -434,7 +439,7 @@ private Q_SLOTS:
         Reports r;
         r.main->ledger()->findChild<QCalendarWidget*>(QStringLiteral("AYLAR"))->setSelectedDate(QDate(2008, 2, 1));
         r.main->ledger()->findChild<QCalendarWidget*>(QStringLiteral("AYLAR"))->setSelectedDate(QDate(2008, 3, 1));
-        r.open<GRAFIK2>(r.main->ledger(), "Command14", [&](GRAFIK2* w) {
+        r.open<LedgerMonthChart>(r.main->ledger(), "Command14", [&](LedgerMonthChart* w) {
             QCOMPARE(w->title(), QStringLiteral("2008 YEAR 3. MONTH DAILY AMOUNT GRAPHICS"));
             QCOMPARE(w->rowLabels().size(), 31);
             QCOMPARE(w->value(0, 1), 1000.0);
@@ -444,7 +449,7 @@ private Q_SLOTS:
             saveScreenshot(w, QStringLiteral("chart-daily"));
         });
         r.main->ledger()->findChild<QCalendarWidget*>(QStringLiteral("AYLAR"))->setSelectedDate(QDate(2009, 2, 1));
-        r.open<GRAFIK2>(r.main->ledger(), "Command14", [&](GRAFIK2* w) {
+        r.open<LedgerMonthChart>(r.main->ledger(), "Command14", [&](LedgerMonthChart* w) {
             for (int d = 28; d < 31; ++d)
                 QCOMPARE(w->value(d, 1), 0.0);
         });
@@ -455,10 +460,10 @@ private Q_SLOTS:
         Reports r;
         r.h.clock.set(QDateTime(QDate(2008, 12, 10), QTime(9, 0)));
         InstallmentTab* tab = r.main->installments();
-        tab->OKU2();
+        tab->reload();
         const QStringList before = Reports::rows(tab, QStringLiteral("TAKSİTKALAN"));
         const QString leftBefore = tab->totalText(QStringLiteral("Text2"));
-        r.open<GRAFIK3>(tab, "Command15", [&](GRAFIK3* w) {
+        r.open<InstallmentChart>(tab, "Command15", [&](InstallmentChart* w) {
             QCOMPARE(w->title(), QStringLiteral("MONTHLY INSTALLMENT AMOUNTS"));
             QCOMPARE(w->columnLabels(), (QStringList{"PAID", "NEED TO BE PAID", "MONTHLY TOTAL"}));
             QCOMPARE(w->rowLabels().first(), QStringLiteral("2008 (DECEMBER)"));

@@ -1,6 +1,7 @@
 #include "app/AppStyle.h"
-#include "platform/ColumnList.h"
-#include "statements/StatementEntry.h"
+#include "common/ColumnList.h"
+#include "statements/StatementAddDialog.h"
+#include "statements/StatementEditDialog.h"
 #include "statements/StatementTab.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
@@ -51,11 +52,11 @@ struct Statements
     {
         bool open = false;
         onNextModal([&](QWidget* w) {
-            auto* window = static_cast<VERIEKSTRE*>(w);
-            window->Combo1()->setCurrentIndex(side);
-            window->Text1()->setText(description);
-            window->Text2()->setText(amount);
-            QTest::keyClick(window->Text2(), Qt::Key_Return);
+            auto* window = static_cast<StatementAddDialog*>(w);
+            window->cardBox()->setCurrentIndex(side);
+            window->descriptionBox()->setText(description);
+            window->amountBox()->setText(amount);
+            QTest::keyClick(window->amountBox(), Qt::Key_Return);
             open = window->isVisible();
             if (open)
                 window->reject();
@@ -234,11 +235,11 @@ private Q_SLOTS:
         QStringList items;
         QStringList order;
         onNextModal([&](QWidget* w) {
-            auto* window = static_cast<VERIEKSTRE*>(w);
+            auto* window = static_cast<StatementAddDialog*>(w);
             saveScreenshot(window, QStringLiteral("add-extract-window"));
-            first = window->Combo1()->currentText();
-            for (int i = 0; i < window->Combo1()->count(); ++i)
-                items.append(window->Combo1()->itemText(i));
+            first = window->cardBox()->currentText();
+            for (int i = 0; i < window->cardBox()->count(); ++i)
+                items.append(window->cardBox()->itemText(i));
             // Tab goes from the side to the boxes and the buttons, in the order they stand.
             QWidget* at = window;
             for (int i = 0; i < 5; ++i) {
@@ -298,9 +299,9 @@ private Q_SLOTS:
             auto* window = static_cast<StatementEntry*>(w);
             title = window->windowTitle();
             ok = window->findChild<QPushButton*>(QStringLiteral("Command1"))->text();
-            window->Text1()->setText(QStringLiteral("edited"));
-            window->Text2()->setText(amount);
-            window->Command1Click();
+            window->descriptionBox()->setText(QStringLiteral("edited"));
+            window->amountBox()->setText(amount);
+            window->confirm();
             if (window->isVisible())
                 window->reject();
         });
@@ -320,9 +321,9 @@ private Q_SLOTS:
         QString shown[2];
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<StatementEntry*>(w);
-            shown[0] = window->Text1()->text();
-            shown[1] = window->Text2()->text();
-            window->Command1Click();
+            shown[0] = window->descriptionBox()->text();
+            shown[1] = window->amountBox()->text();
+            window->confirm();
         });
         QTest::mouseDClick(
             s.tab->descriptionList(Side::ToPay)->viewport(), Qt::LeftButton, {},
@@ -340,8 +341,8 @@ private Q_SLOTS:
         QString shown = QStringLiteral("unset");
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<StatementEntry*>(w);
-            shown = window->Text1()->text() + window->Text2()->text();
-            window->Command1Click();
+            shown = window->descriptionBox()->text() + window->amountBox()->text();
+            window->confirm();
         });
         QTest::keyClick(s.tab->descriptionList(Side::Paid), Qt::Key_Return);
         QCOMPARE(shown, QString());

@@ -40,7 +40,7 @@ private Q_SLOTS:
         for (int i = 0; i < DataFileSet::kCount; ++i)
             before[i] = TempFolders::readAll(set.atRestPath(DataFileSet::files()[i]));
 
-        QVERIFY(set.DESIFRELE());
+        QVERIFY(set.makeWorkingCopies());
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::DATA)),
                  QByteArray("pw\r\nTARIH20083\r\nbread, milk\r\n12,50\r\n"));
         QCOMPARE(TempFolders::mode(set.workingPath(DataFile::DATA)), 0600);
@@ -51,13 +51,13 @@ private Q_SLOTS:
 
         for (DataFile f : DataFileSet::files())
             QFile::remove(set.atRestPath(f));
-        QVERIFY(set.SIFRELE());
+        QVERIFY(set.commitAll());
         for (int i = 0; i < DataFileSet::kCount; ++i) {
             QCOMPARE(TempFolders::readAll(set.atRestPath(DataFileSet::files()[i])), before[i]);
             QCOMPARE(TempFolders::mode(set.atRestPath(DataFileSet::files()[i])), 0600);
         }
         // Twice gives byte-identical files.
-        QVERIFY(set.SIFRELE());
+        QVERIFY(set.commitAll());
         QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::DATA)), before[0]);
     }
 
@@ -66,7 +66,7 @@ private Q_SLOTS:
         TempFolders tmp;
         DataFileSet set(tmp.places());
         TempFolders::writeAll(set.workingPath(DataFile::KART), "kuzgun\r\n");
-        QVERIFY(set.SIFRELE());
+        QVERIFY(set.commitAll());
         QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::KART)), Scrambler::scramble("kuzgun") + "\r\n");
     }
 
@@ -77,7 +77,7 @@ private Q_SLOTS:
         writeSet(tmp, set, "pw");
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(set.workingPath(f), "stale\r\nfrom an earlier run\r\n");
-        QVERIFY(set.DESIFRELE());
+        QVERIFY(set.makeWorkingCopies());
         for (DataFile f : DataFileSet::files())
             QCOMPARE(TempFolders::readAll(set.workingPath(f)), QByteArray("pw\r\n"));
     }
@@ -89,17 +89,17 @@ private Q_SLOTS:
         writeSet(tmp, set, "pw");
         QFile::remove(set.atRestPath(DataFile::TAKSIT));
         TempFolders::writeAll(set.workingPath(DataFile::TAKSIT), "kept\r\n");
-        QVERIFY(set.DESIFRELE());
+        QVERIFY(set.makeWorkingCopies());
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::TAKSIT)), QByteArray("kept\r\n"));
 
         // With one working copy gone, the other four are scrambled and the fifth at-rest file stays.
         writeSet(tmp, set, "pw");
         const QByteArray kart = TempFolders::readAll(set.atRestPath(DataFile::KART));
-        QVERIFY(set.DESIFRELE());
+        QVERIFY(set.makeWorkingCopies());
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(set.workingPath(f), "new\r\n");
         QFile::remove(set.workingPath(DataFile::KART));
-        QVERIFY(set.SIFRELE());
+        QVERIFY(set.commitAll());
         QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::KART)), kart);
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), Lines{"new"});
     }
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QDir().mkdir(set.atRestPath(DataFile::DATA)); // exists, but cannot be read as a file
         TempFolders::writeAll(set.workingPath(DataFile::DATA), "stale\r\n");
         QString error;
-        QVERIFY(!set.DESIFRELE(&error));
+        QVERIFY(!set.makeWorkingCopies(&error));
         QVERIFY(error.contains(QLatin1String("DATA.MDF")));
         QVERIFY(!QFile::exists(set.workingPath(DataFile::DATA)));
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::KART)), QByteArray("pw\r\n"));
@@ -124,14 +124,14 @@ private Q_SLOTS:
         TempFolders tmp;
         DataFileSet set(tmp.places());
         writeSet(tmp, set, "pw");
-        QVERIFY(set.DESIFRELE());
+        QVERIFY(set.makeWorkingCopies());
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(set.workingPath(f), "pw\r\nchanged\r\n");
         // KART.MDF at rest turns into a folder: its new content cannot take the name.
         QFile::remove(set.atRestPath(DataFile::KART));
         QDir().mkdir(set.atRestPath(DataFile::KART));
         QString error;
-        QVERIFY(!set.SIFRELE(&error));
+        QVERIFY(!set.commitAll(&error));
         QVERIFY(error.contains(QLatin1String("KART.MDF")));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), Lines{"pw"});
         QCOMPARE(QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 4);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         TempFolders tmp;
         DataFileSet set(tmp.places());
         writeSet(tmp, set, "old", {{"a"}, {"b", "c"}, {}, {"d"}, {"e"}});
-        QVERIFY(set.DESIFRELE());
+        QVERIFY(set.makeWorkingCopies());
         QString error;
         QVERIFY(set.changePassword("Yeni Şifre", &error));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::TAKSIT)), (Lines{"Yeni Şifre", "b", "c"}));
@@ -200,7 +200,7 @@ private Q_SLOTS:
         TempFolders tmp;
         DataFileSet set(tmp.places());
         writeSet(tmp, set, "old", {{"a"}});
-        QVERIFY(set.DESIFRELE());
+        QVERIFY(set.makeWorkingCopies());
         QFile::remove(set.workingPath(DataFile::KART));
         QString error;
         QVERIFY(!set.changePassword("new", &error));
@@ -214,7 +214,7 @@ private Q_SLOTS:
         TempFolders tmp;
         DataFileSet set(tmp.places());
         writeSet(tmp, set, "old", {{"a"}});
-        QVERIFY(set.DESIFRELE());
+        QVERIFY(set.makeWorkingCopies());
         QFile::remove(set.atRestPath(DataFile::KART));
         QDir().mkdir(set.atRestPath(DataFile::KART));
         QString error;
@@ -231,7 +231,7 @@ private Q_SLOTS:
         DataFileSet set(tmp.places());
         writeSet(tmp, set, "pw");
         set.seal();
-        QVERIFY(!set.DESIFRELE());
+        QVERIFY(!set.makeWorkingCopies());
         QVERIFY(!set.appendRecord(DataFile::DATA, {"x"}, nullptr));
         QVERIFY(!QFile::exists(set.workingPath(DataFile::DATA)));
     }

@@ -1,6 +1,6 @@
 #include "app/AppStyle.h"
 #include "platform/CodePage.h"
-#include "store/SIFREDEGISTIR.h"
+#include "store/PasswordChangeDialog.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
 
@@ -14,10 +14,10 @@ using Lines = QList<QByteArray>;
 namespace {
 
 // Fills the password change window and presses OK.
-void changePassword(anapencere* main, Context& context, const QString& current, const QString& next,
+void changePassword(MainWindow* main, StartupHarness& h, const QString& current, const QString& next,
                     const QString& again)
 {
-    SIFREDEGISTIR window(context, *main, main);
+    PasswordChangeDialog window(*h.session, *h.workingSet, *main, main);
     window.show();
     typeText(window.findChild<QLineEdit*>(QStringLiteral("Text1")), current);
     typeText(window.findChild<QLineEdit*>(QStringLiteral("Text2")), next);
@@ -52,7 +52,7 @@ private Q_SLOTS:
         h.writeSuppliedSet();
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
-        SIFREDEGISTIR window(*h.context, *h.mainWindow(), h.mainWindow());
+        PasswordChangeDialog window(*h.session, *h.workingSet, *h.mainWindow(), h.mainWindow());
         window.show();
         QApplication::setActiveWindow(&window);
         QCOMPARE(window.windowTitle(), QStringLiteral("Change Password"));
@@ -130,10 +130,10 @@ private Q_SLOTS:
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
         const Lines before = setSnapshot(h);
-        changePassword(h.mainWindow(), *h.context, current, next, again);
+        changePassword(h.mainWindow(), h, current, next, again);
         QCOMPARE(h.prompter.texts(), QStringList{message});
         QCOMPARE(setSnapshot(h), before);
-        QCOMPARE(h.mainWindow()->OKUNANSIFRE(), Scrambler::scramblePassword(QStringLiteral("kuzgun")));
+        QCOMPARE(h.mainWindow()->passwordLine(), Scrambler::scramblePassword(QStringLiteral("kuzgun")));
     }
 
     void successfulChangeReachesEveryFileAndTheNextStart()
@@ -144,9 +144,9 @@ private Q_SLOTS:
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
         const QString next = QStringLiteral("Gizli Şifre 1");
-        changePassword(h.mainWindow(), *h.context, QStringLiteral("kuzgun"), next, next);
+        changePassword(h.mainWindow(), h, QStringLiteral("kuzgun"), next, next);
         QCOMPARE(h.prompter.texts(), QStringList{QStringLiteral("Password changed successfully....")});
-        QCOMPARE(h.mainWindow()->OKUNANSIFRE(), Scrambler::scramblePassword(next));
+        QCOMPARE(h.mainWindow()->passwordLine(), Scrambler::scramblePassword(next));
 
         const QByteArray typed = CodePage::encode(next);
         QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::DATA)),
@@ -172,8 +172,7 @@ private Q_SLOTS:
         h.writeSettings(",", "gg/aa/yyyy");
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
-        changePassword(h.mainWindow(), *h.context, QStringLiteral("kuzgun"), QStringLiteral("kuzgun"),
-                       QStringLiteral("kuzgun"));
+        changePassword(h.mainWindow(), h, QStringLiteral("kuzgun"), QStringLiteral("kuzgun"), QStringLiteral("kuzgun"));
         QCOMPARE(h.prompter.texts(), QStringList{QStringLiteral("Password changed successfully....")});
         for (DataFile f : DataFileSet::files())
             QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(f)).first(), QByteArray("kuzgun"));
@@ -187,8 +186,7 @@ private Q_SLOTS:
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(!h.passwordWindow()->findChild<QLabel*>(QStringLiteral("Label2"))->isVisible());
         QVERIFY(h.logIn(QStringLiteral("other")));
-        changePassword(h.mainWindow(), *h.context, QStringLiteral("other"), QStringLiteral("kuzgun"),
-                       QStringLiteral("kuzgun"));
+        changePassword(h.mainWindow(), h, QStringLiteral("other"), QStringLiteral("kuzgun"), QStringLiteral("kuzgun"));
         h.mainWindow()->shutdown();
         h.restart();
         QVERIFY(h.startToPasswordWindow());
@@ -204,11 +202,10 @@ private Q_SLOTS:
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
         // Someone removed a working copy behind the program's back.
         QFile::remove(h.set().workingPath(DataFile::EKSTREODENEN));
-        changePassword(h.mainWindow(), *h.context, QStringLiteral("kuzgun"), QStringLiteral("new"),
-                       QStringLiteral("new"));
+        changePassword(h.mainWindow(), h, QStringLiteral("kuzgun"), QStringLiteral("new"), QStringLiteral("new"));
         QCOMPARE(h.prompter.shown.size(), 1);
         QVERIFY(h.prompter.texts().first().startsWith(QLatin1String("The password could not be changed")));
-        QCOMPARE(h.mainWindow()->OKUNANSIFRE(), Scrambler::scramblePassword(QStringLiteral("kuzgun")));
+        QCOMPARE(h.mainWindow()->passwordLine(), Scrambler::scramblePassword(QStringLiteral("kuzgun")));
         for (DataFile f : DataFileSet::files())
             QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(f)).first(), QByteArray("kuzgun"));
         QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::DATA)), QByteArray("kuzgun\r\nTARIH20083\r\n"));

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/Context.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "app/anapencere.h"
-#include "store/SIFREKONTROL.h"
+#include "common/Session.h"
+#include "store/PasswordCheckDialog.h"
 #include "store/Scrambler.h"
+#include "store/WorkingSet.h"
 #include "support/FakeClock.h"
 #include "support/FakeOnline.h"
 #include "support/RecordingPrompter.h"
@@ -31,7 +32,8 @@ public:
     void restart()
     {
         startup.reset();
-        context.reset();
+        workingSet.reset();
+        session.reset();
         endCodes.clear();
         prompter.clear();
     }
@@ -57,17 +59,15 @@ public:
                       m_rules.dayFirst() ? "gg/aa/yyyy" : "aa/gg/yyyy");
     }
 
-    // Builds the run and takes the splash's ZAMAN1 step; true when the password window is up.
+    // Builds the run and takes the splash's passwordTimer step; true when the password window is up.
     bool startToPasswordWindow()
     {
-        context = std::make_unique<Context>(tmp.places(), m_rules, clock, prompter, printer,
+        session = std::make_unique<Session>(tmp.places(), m_rules, clock, prompter, printer, *net, shell,
                                             [this](int code) { endCodes.append(code); });
-        context->network = &network;
-        context->shell = &shell;
-        context->online.updateServer = QUrl(QStringLiteral("http://updates.invalid"));
-        startup = std::make_unique<Startup>(*context);
+        workingSet = std::make_unique<WorkingSet>(*session);
+        startup = std::make_unique<Startup>(*session, *workingSet, online);
         startup->start();
-        startup->onZAMAN1();
+        startup->showPasswordWindow();
         return passwordWindow() && passwordWindow()->isVisible();
     }
 
@@ -80,8 +80,8 @@ public:
         return mainWindow() && mainWindow()->isVisible();
     }
 
-    SIFREKONTROL* passwordWindow() const { return startup ? startup->passwordWindow() : nullptr; }
-    anapencere* mainWindow() const { return startup ? startup->mainWindow() : nullptr; }
+    PasswordCheckDialog* passwordWindow() const { return startup ? startup->passwordWindow() : nullptr; }
+    MainWindow* mainWindow() const { return startup ? startup->mainWindow() : nullptr; }
     DataFileSet set() const { return DataFileSet(tmp.places()); }
 
     bool anyWorkingCopy() const
@@ -98,10 +98,18 @@ public:
     RecordingPrompter prompter;
     FakeNetwork network;
     FakeShell shell;
+    // The network the run uses; a test may hand it a real one before the start.
+    Network* net = &network;
     // Pages go to PDF files in the temporary folder.
     SystemPrinter printer{tmp.root() + QStringLiteral("/printed")};
     QList<int> endCodes;
-    std::unique_ptr<Context> context;
+    OnlineSettings online = [] {
+        OnlineSettings settings;
+        settings.updateServer = QUrl(QStringLiteral("http://updates.invalid"));
+        return settings;
+    }();
+    std::unique_ptr<Session> session;
+    std::unique_ptr<WorkingSet> workingSet;
     std::unique_ptr<Startup> startup;
 
 private:

@@ -1,0 +1,415 @@
+#include "MainWindow.h"
+
+#include "app/RegionalSettings.h"
+#include "cards/CardTab.h"
+#include "common/AmountText.h"
+#include "common/Logo.h"
+#include "common/Session.h"
+#include "common/Twips.h"
+#include "common/Version.h"
+#include "installments/InstallmentTab.h"
+#include "ledger/LedgerTab.h"
+#include "online/AboutDialog.h"
+#include "online/InstructionsDialog.h"
+#include "online/MessageDialog.h"
+#include "online/OnlineText.h"
+#include "online/UpdateDialog.h"
+#include "platform/CodePage.h"
+#include "reports/CardPrintPreview.h"
+#include "reports/InstallmentChart.h"
+#include "reports/InstallmentPrintPreview.h"
+#include "reports/LedgerMonthChart.h"
+#include "reports/LedgerPrintPreview.h"
+#include "reports/LedgerYearChart.h"
+#include "reports/StatementPrintPreview.h"
+#include "statements/StatementTab.h"
+#include "store/PasswordChangeDialog.h"
+#include "store/Scrambler.h"
+#include "store/WorkingSet.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+using Twips::px;
+
+namespace {
+
+// The tab pages hold controls down to 10650 twips; the strip under the tabs holds AYIRAÇ and dateOrder.
+constexpr int kWidth = 13275;
+constexpr int kPageHeight = 10680;
+constexpr int kStripHeight = 300;
+
+} // namespace
+
+MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSettings& online, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_workingSet(workingSet), m_online(online)
+{
+    setObjectName(QStringLiteral("anapencere"));
+    setWindowIcon(Logo::icon());
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    m_SSTab1 = new QTabWidget(central);
+    m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    for (const char* caption : {"MONEY IN && OUT", "INSTALLMENT SHOPPING", "EXTRACT RECORDS", "CARD INFORMATIONS"}) {
+        auto* page = new QWidget;
+        m_SSTab1->addTab(page, QString::fromLatin1(caption));
+    }
+    const int tabBarHeight = m_SSTab1->tabBar()->sizeHint().height();
+    const int tabsHeight = tabBarHeight + px(kPageHeight);
+    m_SSTab1->setGeometry(0, 0, px(kWidth), tabsHeight);
+
+    m_ledger = new LedgerTab(session, workingSet, m_state, m_SSTab1->widget(0));
+    m_installments = new InstallmentTab(session, workingSet, m_state, m_SSTab1->widget(1));
+    m_statements = new StatementTab(session, workingSet, m_state, m_SSTab1->widget(2));
+    m_cards = new CardTab(session, workingSet, m_SSTab1->widget(3));
+    connectReports();
+    connect(m_statements, &StatementTab::endRequested, this, &MainWindow::shutdown);
+
+    // AYIRAÇ is shown read-only: it is what the machine uses, not something to edit.
+    m_AYIRAC = new QLineEdit(central);
+    m_AYIRAC->setObjectName(QStringLiteral("AYIRAÇ"));
+    m_AYIRAC->setReadOnly(true);
+    m_AYIRAC->setFrame(false);
+    m_AYIRAC->setGeometry(0, tabsHeight + 1, px(375), px(285));
+
+    m_TARIHCI = new QLineEdit(central);
+    m_TARIHCI->setObjectName(QStringLiteral("TARIHCI"));
+    m_TARIHCI->setReadOnly(true);
+    m_TARIHCI->setFrame(false);
+    m_TARIHCI->setGeometry(px(375), tabsHeight + 1, px(495), px(285));
+
+    // Shown while the data folder is missing changes, so a failed save can never pass for a saved one.
+    m_behindMark = new QLabel(QStringLiteral("Changes are NOT saved in the data folder. KESENOT tries again at "
+                                             "every change."),
+                              central);
+    m_behindMark->setObjectName(QStringLiteral("dataFolderBehind"));
+    m_behindMark->setStyleSheet(QStringLiteral("color: white; background: #b00000; font-weight: bold;"));
+    m_behindMark->setAlignment(Qt::AlignCenter);
+    m_behindMark->setGeometry(px(1000), tabsHeight + 1, px(kWidth - 1000), px(kStripHeight) - 2);
+    m_behindMark->hide();
+    connect(&m_workingSet, &WorkingSet::behindChanged, m_behindMark, &QLabel::setVisible);
+    connect(&m_workingSet, &WorkingSet::problem, this,
+            [this](const QString& message) { m_session.prompter().message(this, message); });
+
+    m_dosya = menuBar()->addMenu(QStringLiteral("File"));
+    m_dosya->setObjectName(QStringLiteral("dosya"));
+    m_cikis = m_dosya->addAction(QStringLiteral("Exit"));
+    m_cikis->setObjectName(QStringLiteral("cikis"));
+    m_cikis->setShortcut(QKeySequence::Quit);
+    connect(m_cikis, &QAction::triggered, this, &MainWindow::shutdown);
+
+    m_sifredegistir = menuBar()->addAction(QStringLiteral("Change Data Files Password"));
+    m_sifredegistir->setObjectName(QStringLiteral("sifredegistir"));
+    connect(m_sifredegistir, &QAction::triggered, this, &MainWindow::openPasswordChange);
+    buildHelpMenu();
+    buildTray();
+
+    central->setFixedSize(px(kWidth), tabsHeight + px(kStripHeight));
+    setFixedSize(central->width(), central->height() + menuBar()->sizeHint().height());
+
+    // The update check timer runs from the start, visible or not; its ticks act only when visible.
+    m_updateTimer = new QTimer(this);
+    m_updateTimer->setObjectName(QStringLiteral("Timer2"));
+    m_updateTimer->setInterval(3000);
+    connect(m_updateTimer, &QTimer::timeout, this, &MainWindow::onUpdateTimer);
+    m_updateTimer->start();
+}
+
+MainWindow::~MainWindow()
+{
+    // Destroyed without having been closed: the plain working copies still go, unless they hold changes
+    // that the data folder is missing.
+    if (!m_shutDown && !m_workingSet.isBehind())
+        m_workingSet.files().deleteWorkingCopies();
+}
+
+void MainWindow::setPasswordLine(const QString& line)
+{
+    m_state.passwordLine = line;
+    // A working copy that has to be written anew starts with the set's password line.
+    m_workingSet.files().setPasswordLine(Scrambler::unscramble(CodePage::encode(line)));
+}
+
+bool MainWindow::load()
+{
+    m_state.separator = AmountText::machineSeparator(m_session.rules());
+    m_AYIRAC->setText(m_state.separator);
+
+    const RegionalSettings::Check check = RegionalSettings::check(m_session.places(), m_session.rules());
+    if (check.status != RegionalSettings::Status::Ok)
+        return endFromLoad(RegionalSettings::message(check.status), 1);
+    m_state.dateOrder = check.dateOrder;
+    m_TARIHCI->setText(m_state.dateOrder);
+
+    if (check.needsConversion()) {
+        QString error;
+        const QChar dateSeparator = RegionalSettings::dateSeparator(m_session.rules(), m_session.clock().today());
+        if (!RegionalSettings::convert(m_workingSet.files(), check, dateSeparator, &error)) {
+            return endFromLoad(QStringLiteral("The data files could not be converted to this machine's regional "
+                                              "settings. No data file was changed.\n\n") +
+                                   error,
+                               1);
+        }
+    }
+
+    setWindowTitle(QStringLiteral("KESENOT v" KESENOT_VERSION));
+
+    QString error;
+    if (!m_workingSet.makeWorkingCopies(&error)) {
+        // Without complete working copies the tabs would show less than the data hold, and the next change
+        // would be written back over the data: better to stop here.
+        return endFromLoad(QStringLiteral("KESENOT could not prepare its working copies of the data files. "
+                                          "No data file was changed.\n\n") +
+                               error,
+                           1);
+    }
+
+    m_ledger->layOutDays();
+    m_ledger->reload();
+    m_installments->reload();
+    m_statements->reloadToPay();
+    m_statements->reloadPaid();
+    m_cards->reload();
+    return !m_session.hasEnded();
+}
+
+bool MainWindow::endFromLoad(const QString& message, int exitCode)
+{
+    m_session.prompter().message(this, message);
+    m_workingSet.files().deleteWorkingCopies();
+    m_shutDown = true;
+    m_session.endProgram(exitCode);
+    return false;
+}
+
+void MainWindow::showMainWindow()
+{
+    show();
+    activateWindow();
+    placeTrayIcon();
+    if (!m_accepted) {
+        m_accepted = true;
+        Q_EMIT passwordAccepted();
+    }
+}
+
+bool MainWindow::shutdown()
+{
+    if (m_shutDown)
+        return true;
+    if (m_workingSet.isBehind() && !m_session.hasEnded()) {
+        m_workingSet.save(); // one more try before the question
+        if (m_workingSet.isBehind() &&
+            !m_session.prompter().question(
+                this,
+                QStringLiteral("Some changes could not be saved in the data folder %1. If KESENOT ends now, they "
+                               "are lost.\n\nEnd KESENOT anyway?")
+                    .arg(m_session.places().dataFolder()),
+                QStringLiteral("KESENOT")))
+            return false;
+    }
+    m_shutDown = true;
+    m_workingSet.files().deleteWorkingCopies();
+    QFile::remove(MessageDialog::messagePath(m_session.places()));
+    if (m_tray)
+        m_tray->hide();
+    hide();
+    m_session.endProgram(0);
+    return true;
+}
+
+bool MainWindow::endWithoutQuestion()
+{
+    if (m_shutDown)
+        return false;
+    if (m_workingSet.isBehind() && !m_session.hasEnded())
+        m_workingSet.save();
+    m_shutDown = true;
+    const bool keep = m_workingSet.isBehind();
+    if (!keep)
+        m_workingSet.files().deleteWorkingCopies();
+    QFile::remove(MessageDialog::messagePath(m_session.places()));
+    m_session.endProgram(0);
+    return keep;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (shutdown())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::onUpdateTimer()
+{
+    if (isVisible() && m_state.updateCheckDue)
+        checkForUpdate();
+}
+
+void MainWindow::checkForUpdate()
+{
+    // Done from the moment it starts: ticks during its message or window must not start another.
+    m_state.updateCheckDue = false;
+    m_session.network().fetch(m_online.versionFile(), 10000, this, [this](const QByteArray& body) {
+        const auto published = OnlineText::publishedVersion(CodePage::decode(body));
+        // One update window at a time: the user may have opened it from the Help menu meanwhile.
+        if (!published || !OnlineText::isNewer(*published, QStringLiteral(KESENOT_VERSION)) || m_session.hasEnded() ||
+            m_updateWindowOpen)
+            return;
+        m_session.prompter().message(
+            this, QStringLiteral("New version of the program has been found. Update module will be run.."));
+        openUpdateWindow();
+    });
+}
+
+void MainWindow::openUpdateWindow()
+{
+    if (m_updateWindowOpen)
+        return;
+    m_updateWindowOpen = true;
+    UpdateDialog window(m_session, m_online, this);
+    connect(&window, &UpdateDialog::endRequested, this, &MainWindow::shutdown);
+    window.exec();
+    m_updateWindowOpen = false;
+}
+
+void MainWindow::openMessageWindow()
+{
+    MessageDialog window(m_session, m_online, this);
+    window.exec();
+}
+
+void MainWindow::openAbout()
+{
+    AboutDialog window(m_session, m_online, this);
+    window.exec();
+}
+
+void MainWindow::openInstructions()
+{
+    InstructionsDialog window(this);
+    window.exec();
+}
+
+void MainWindow::buildHelpMenu()
+{
+    QMenu* yardim = menuBar()->addMenu(QStringLiteral("Help"));
+    yardim->setObjectName(QStringLiteral("yardim"));
+    const auto entry = [&](const char* name, const char* caption, void (MainWindow::*open)()) {
+        QAction* a = yardim->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, open);
+    };
+    entry("yeni", "Check Update", &MainWindow::openUpdateWindow);
+    yardim->addSeparator()->setObjectName(QStringLiteral("N"));
+    entry("gonder", "Send a message to Mr.Velvan", &MainWindow::openMessageWindow);
+    entry("klavuz", "Instructions For Use", &MainWindow::openInstructions);
+    yardim->addSeparator()->setObjectName(QStringLiteral("B"));
+    entry("hakkinda", "About", &MainWindow::openAbout);
+}
+
+void MainWindow::buildTray()
+{
+    m_popmenu = new QMenu(QStringLiteral("&Popup"), this);
+    m_popmenu->setObjectName(QStringLiteral("popmenu"));
+    QAction* show = m_popmenu->addAction(QStringLiteral("&Show"));
+    show->setObjectName(QStringLiteral("popgöster"));
+    connect(show, &QAction::triggered, this, &MainWindow::showFromTray);
+    QAction* exit = m_popmenu->addAction(QStringLiteral("&Exit"));
+    exit->setObjectName(QStringLiteral("popçıkış"));
+    connect(exit, &QAction::triggered, this, &MainWindow::shutdown);
+
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(Logo::icon(), this);
+    connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);
+}
+
+void MainWindow::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick)
+        showFromTray();
+    // The popup only while the window itself is out of sight; a visible window has its own menus.
+    else if (reason == QSystemTrayIcon::Context && !isVisible())
+        m_popmenu->popup(QCursor::pos());
+}
+
+void MainWindow::placeTrayIcon()
+{
+    if (!m_tray)
+        return;
+    m_tray->setToolTip(windowTitle());
+    m_tray->show();
+}
+
+void MainWindow::showFromTray()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (m_tray)
+        m_tray->hide();
+    show();
+    activateWindow();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimised, the window stays an ordinary minimised window; the tray icon is there to bring it back.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        placeTrayIcon();
+}
+
+void MainWindow::connectReports()
+{
+    connect(m_ledger, &LedgerTab::printRequested, this, [this] {
+        LedgerPrintPreview window(m_session, m_ledger->page(), this);
+        window.exec();
+    });
+    connect(m_ledger, &LedgerTab::yearChartRequested, this, [this] {
+        LedgerYearChart window(m_session, m_workingSet.recordBytes(DataFile::DATA).value_or(QList<QByteArray>()),
+                               m_ledger->selectedDate().year(), this);
+        window.exec();
+    });
+    connect(m_ledger, &LedgerTab::monthChartRequested, this, [this] {
+        const PageValues page = m_ledger->page();
+        LedgerMonthChart window(m_session, m_ledger->selectedDate(), page.rows(QStringLiteral("GİRENTOTAL")),
+                                page.rows(QStringLiteral("ÇIKANTOTAL")), this);
+        window.exec();
+    });
+    connect(m_installments, &InstallmentTab::printRequested, this, [this] {
+        InstallmentPrintPreview window(m_session, m_installments->page(), this);
+        window.exec();
+    });
+    connect(m_installments, &InstallmentTab::chartRequested, this, [this] {
+        InstallmentChart window(m_session, m_installments->records(), this);
+        // The tab is read again and shows today's figures, as after every chart of the months ahead.
+        m_installments->reload();
+        window.exec();
+    });
+    connect(m_statements, &StatementTab::printRequested, this, [this] {
+        StatementPrintPreview window(m_session, m_statements->page(), this);
+        window.exec();
+    });
+    connect(m_cards, &CardTab::printRequested, this, [this] {
+        CardPrintPreview window(m_session, m_cards->page(), this);
+        window.exec();
+    });
+}
+
+void MainWindow::openPasswordChange()
+{
+    PasswordChangeDialog window(m_session, m_workingSet, *this, this);
+    window.exec();
+}

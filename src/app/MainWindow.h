@@ -1,0 +1,110 @@
+#pragma once
+
+#include "common/MainState.h"
+#include "online/OnlineSettings.h"
+#include "store/PasswordHolder.h"
+
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+
+class CardTab;
+class InstallmentTab;
+class LedgerTab;
+class Session;
+class StatementTab;
+class WorkingSet;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTimer;
+
+// The main window: the frame of the four tabs, the menus, the tray icon and the update timer. Created hidden by
+// the password window, whose first use of it runs the Load: regional settings, conversion, the working copies
+// and every tab's reader.
+class MainWindow : public QMainWindow, public PasswordHolder
+{
+    Q_OBJECT
+
+public:
+    MainWindow(Session& session, WorkingSet& workingSet, const OnlineSettings& online, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The Load; false when it ended the program.
+    bool load();
+
+    const MainState& state() const { return m_state; }
+    QString passwordLine() const override { return m_state.passwordLine; }
+    void setPasswordLine(const QString& line) override;
+    void showMainWindow() override;
+
+    QTimer* updateTimer() const { return m_updateTimer; }
+    // One tick of the update timer.
+    void onUpdateTimer();
+    // The automatic update check, once per run.
+    void checkForUpdate();
+    void openUpdateWindow();
+    void openMessageWindow();
+    void openAbout();
+    void openInstructions();
+    void openPasswordChange();
+    // The tray icon's "&Show": back to normal, icon removed, window shown.
+    void showFromTray();
+    // A click on the tray icon: a double click shows the window, the right button pops up "&Show" and
+    // "&Exit" while the window is not visible.
+    void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+
+    // Exit, the close box and the end of the window alike: delete the working copies and end. While the data
+    // folder is missing changes the user is asked first; false when the user chose to stay.
+    bool shutdown();
+    // An end asked for from outside (log-off, a signal), where nobody can be asked: the working copies are
+    // deleted only when the data folder holds all they hold. True when they were kept.
+    bool endWithoutQuestion();
+
+    LedgerTab* ledger() const { return m_ledger; }
+    InstallmentTab* installments() const { return m_installments; }
+    StatementTab* statements() const { return m_statements; }
+    CardTab* cards() const { return m_cards; }
+
+Q_SIGNALS:
+    // The right password was typed and the window is shown for the first time.
+    void passwordAccepted();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The print previews and charts the tabs ask for.
+    void connectReports();
+    void buildHelpMenu();
+    void buildTray();
+    void placeTrayIcon();
+    // Ends the run from inside the Load: nothing of this run may stay behind.
+    bool endFromLoad(const QString& message, int exitCode);
+
+    Session& m_session;
+    WorkingSet& m_workingSet;
+    const OnlineSettings& m_online;
+    MainState m_state;
+    bool m_shutDown = false;
+    bool m_accepted = false;
+    bool m_updateWindowOpen = false;
+
+    QTabWidget* m_SSTab1 = nullptr;
+    QLineEdit* m_AYIRAC = nullptr;
+    QLineEdit* m_TARIHCI = nullptr;
+    QLabel* m_behindMark = nullptr;
+    LedgerTab* m_ledger = nullptr;
+    InstallmentTab* m_installments = nullptr;
+    StatementTab* m_statements = nullptr;
+    CardTab* m_cards = nullptr;
+    QMenu* m_dosya = nullptr;
+    QAction* m_cikis = nullptr;
+    QAction* m_sifredegistir = nullptr;
+    QTimer* m_updateTimer = nullptr;
+    QMenu* m_popmenu = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+};

@@ -1,0 +1,115 @@
+#include "SplashWindow.h"
+
+#include "common/Logo.h"
+#include "common/Twips.h"
+#include "common/Version.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+
+SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("AÇILIŞ"));
+    setWindowTitle(QStringLiteral("KESENOT"));
+    setWindowIcon(Logo::icon());
+    setFixedSize(Twips::px(6990), Twips::px(4245));
+    setAutoFillBackground(true);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(Twips::rect(90, 60, 6810, 4125));
+
+    auto* imgLogo = new QLabel(this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(Twips::rect(360, 600, 1920, 1920));
+    imgLogo->setPixmap(Logo::pixmap(Twips::px(1920)));
+
+    auto* product = new QLabel(QStringLiteral("KESENOT"), this);
+    product->setObjectName(QStringLiteral("lblCompanyProduct"));
+    QFont productFont = product->font();
+    productFont.setPointSizeF(26);
+    productFont.setBold(true);
+    product->setFont(productFont);
+    product->setGeometry(Twips::rect(2520, 480, 4200, 720));
+
+    auto* Label1 = new QLabel(QStringLiteral("Personal Accounting Program"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont subtitleFont = Label1->font();
+    subtitleFont.setPointSizeF(12);
+    Label1->setFont(subtitleFont);
+    Label1->setGeometry(Twips::rect(2520, 1260, 4200, 360));
+
+    auto* lblVersion = new QLabel(QStringLiteral("Version " KESENOT_VERSION), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setGeometry(Twips::rect(2520, 1740, 2400, 300));
+
+    auto* lblPlatform = new QLabel(QStringLiteral("2008"), this);
+    lblPlatform->setObjectName(QStringLiteral("lblPlatform"));
+    lblPlatform->setGeometry(Twips::rect(2520, 2070, 2400, 300));
+
+    auto* lblCompany = new QLabel(QStringLiteral("Mr.Velvan"), this);
+    lblCompany->setObjectName(QStringLiteral("lblCompany"));
+    lblCompany->setGeometry(Twips::rect(2520, 2400, 4200, 300));
+
+    m_Label2 = new QLabel(QStringLiteral("..................PLease Wait................."), this);
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    m_Label2->setAlignment(Qt::AlignCenter);
+    m_Label2->setGeometry(Twips::rect(240, 2880, 6510, 360));
+
+    m_Label3 = new QLabel(this);
+    m_Label3->setObjectName(QStringLiteral("Label3"));
+    m_Label3->setFont(QFont(QStringLiteral("Arial")));
+    m_Label3->setAlignment(Qt::AlignCenter);
+    m_Label3->setGeometry(Twips::rect(240, 3360, 6510, 360));
+
+    m_ZAMAN1 = new QTimer(this);
+    m_ZAMAN1->setObjectName(QStringLiteral("ZAMAN1"));
+    m_ZAMAN1->setInterval(1100);
+    m_ZAMAN1->setSingleShot(true);
+    connect(m_ZAMAN1, &QTimer::timeout, this, &SplashWindow::splashShown);
+
+    m_ZAMAN2 = new QTimer(this);
+    m_ZAMAN2->setObjectName(QStringLiteral("ZAMAN2"));
+    m_ZAMAN2->setInterval(150);
+    connect(m_ZAMAN2, &QTimer::timeout, this, &SplashWindow::showNextStatus);
+}
+
+void SplashWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_ZAMAN1->isActive() && !m_ZAMAN2->isActive()) {
+        m_ZAMAN1->start();
+        m_ZAMAN2->start();
+    }
+}
+
+void SplashWindow::showNextStatus()
+{
+    static const QString wait = QStringLiteral("..................Please wait.................");
+    struct Step
+    {
+        const char* before;
+        const char* after;
+        int label2; // 0 = "Please wait", 1 = empty, 2 = unchanged
+    };
+    static const Step steps[] = {
+        {"", "capturing....", 0},
+        {"capturing....", "analyzing file system....", 1},
+        {"analyzing file system....", "testing materials....", 0},
+        {"testing materials....", "analyzing libraries....", 1},
+        {"analyzing libraries....", "analysing data files....", 0},
+        {"analysing data files....", "version libraries are analyzing....", 2},
+    };
+    const QString current = m_Label3->text();
+    for (const Step& s : steps) {
+        if (current == QLatin1String(s.before)) {
+            m_Label3->setText(QLatin1String(s.after));
+            if (s.label2 == 0)
+                m_Label2->setText(wait);
+            else if (s.label2 == 1)
+                m_Label2->clear();
+            return;
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// The splash window: product name, version and a status line that changes every 150 ms until, after
+// 1100 ms, the password window takes over.
+class SplashWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SplashWindow(QWidget* parent = nullptr);
+
+    QTimer* passwordTimer() const { return m_ZAMAN1; }
+    QTimer* statusTimer() const { return m_ZAMAN2; }
+
+    // One tick of statusTimer: the next status text.
+    void showNextStatus();
+
+Q_SIGNALS:
+    // The first tick of passwordTimer: time to show the password window.
+    void splashShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* m_Label2 = nullptr;
+    QLabel* m_Label3 = nullptr;
+    QTimer* m_ZAMAN1 = nullptr;
+    QTimer* m_ZAMAN2 = nullptr;
+};

@@ -1,0 +1,44 @@
+#include "Widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace Widgets {
+
+QLabel* label(const QString& text, QWidget* parent, const QRect& geometry, const QString& name, Qt::Alignment alignment,
+              bool wrap)
+{
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(alignment);
+    l->setWordWrap(wrap);
+    return l;
+}
+
+QLineEdit* totalBox(const QString& name, QWidget* parent, const QRect& geometry, const QColor& background,
+                    const QColor& text)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setGeometry(geometry);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Text, text);
+    box->setPalette(p);
+    return box;
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QRect& geometry)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setGeometry(geometry);
+    return b;
+}
+
+} // namespace Widgets

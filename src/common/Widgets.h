@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The small widgets every window builds the same way.
+namespace Widgets {
+
+// A label at a place; named when 'name' is not empty.
+QLabel* label(const QString& text, QWidget* parent, const QRect& geometry, const QString& name = QString(),
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool wrap = false);
+// A read-only box for a total.
+QLineEdit* totalBox(const QString& name, QWidget* parent, const QRect& geometry, const QColor& background,
+                    const QColor& text = Qt::black);
+// A push button that Enter in a box does not press by itself.
+QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QRect& geometry);
+
+} // namespace Widgets

@@ -1,0 +1,114 @@
+#include "MessageDialog.h"
+
+#include "common/Logo.h"
+#include "common/Session.h"
+#include "online/OnlineText.h"
+#include "platform/CodePage.h"
+#include "platform/Network.h"
+#include "store/LineFile.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+MessageDialog::MessageDialog(Session& session, const OnlineSettings& online, QWidget* parent)
+    : QDialog(parent), m_session(session), m_online(online)
+{
+    setObjectName(QStringLiteral("MESAJGONDER"));
+    setWindowTitle(QStringLiteral("SEND MESSAGE TO Mr.Velvan"));
+    setWindowIcon(Logo::icon());
+    resize(480, 330);
+
+    auto* Label1 = new QLabel(QStringLiteral("SENDER"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(12, 14, 90, 21);
+    m_Text1 = new QLineEdit(this);
+    m_Text1->setObjectName(QStringLiteral("Text1"));
+    m_Text1->setGeometry(110, 14, 358, 21);
+    auto* Label2 = new QLabel(QStringLiteral("MAIL ADRESS"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(12, 42, 90, 21);
+    m_Text2 = new QLineEdit(this);
+    m_Text2->setObjectName(QStringLiteral("Text2"));
+    m_Text2->setGeometry(110, 42, 358, 21);
+    auto* Label3 = new QLabel(QStringLiteral("MESSAGE"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(12, 72, 200, 18);
+    m_Text3 = new QPlainTextEdit(this);
+    m_Text3->setObjectName(QStringLiteral("Text3"));
+    m_Text3->setGeometry(12, 92, 456, 180);
+
+    m_Command1 = new QPushButton(QStringLiteral("SEND"), this);
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Command1->setAutoDefault(false);
+    m_Command1->setGeometry(180, 284, 120, 32);
+    m_Label4 = new QLabel(QStringLiteral("..............PLEASE WAIT................"), this);
+    m_Label4->setObjectName(QStringLiteral("Label4"));
+    m_Label4->setGeometry(90, 284, 300, 32);
+    m_Label4->setAlignment(Qt::AlignCenter);
+    m_Label4->setAutoFillBackground(true);
+    QPalette p = m_Label4->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::yellow);
+    m_Label4->setPalette(p);
+    m_Label4->hide();
+
+    connect(m_Command1, &QPushButton::clicked, this, &MessageDialog::send);
+}
+
+QString MessageDialog::messagePath(const Places& places)
+{
+    return places.workPath(QStringLiteral("MESAJ"));
+}
+
+void MessageDialog::send()
+{
+    if (m_sending)
+        return;
+    m_Label4->show();
+    m_Command1->hide();
+
+    const QString path = messagePath(m_session.places());
+    QString error;
+    const QStringList lines = OnlineText::messageLines(m_Text1->text(), m_Text2->text(), m_Text3->toPlainText());
+    if (!LineFile::write(path, CodePage::encodeLines(lines), &error)) {
+        // Nothing was sent; the typed message stays for another try.
+        m_Label4->hide();
+        m_Command1->show();
+        m_session.prompter().message(this, QStringLiteral("The message could not be prepared for sending:\n") + error);
+        return;
+    }
+    m_sending = true;
+    const QString stamp = OnlineText::stamp(m_session.clock().now(), m_session.rules());
+    m_session.network().upload(path, m_online.messageFile(stamp), m_online.messageUser, m_online.messagePassword, 40000,
+                               this, [this](const QString& uploadError) { finish(uploadError); });
+}
+
+void MessageDialog::finish(const QString& error)
+{
+    m_session.prompter().message(this, error.isEmpty() ? QStringLiteral("MESSAGE SENT...")
+                                                       : QStringLiteral("ERROR -- PLEASE TRY AGAIN LATER..."));
+    // Only now that the transfer has ended.
+    QFile::remove(messagePath(m_session.places()));
+    m_sending = false;
+    accept();
+}
+
+void MessageDialog::closeEvent(QCloseEvent* event)
+{
+    // While the message travels, the window waits for the outcome.
+    if (m_sending) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void MessageDialog::reject()
+{
+    if (!m_sending)
+        QDialog::reject();
+}

@@ -1,0 +1,131 @@
+#include "UpdateDialog.h"
+
+#include "common/Logo.h"
+#include "common/Session.h"
+#include "common/Version.h"
+#include "common/WindowPlacement.h"
+#include "online/OnlineText.h"
+#include "platform/CodePage.h"
+#include "platform/DesktopShell.h"
+#include "platform/Network.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* greenButton(const QString& text, const char* name, QWidget* parent, const QRect& geometry)
+{
+    auto* b = new QPushButton(Logo::icon(), text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setGeometry(geometry);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #3c9a3c; color: white; border: 1px solid #1f5f1f; "
+                                    "border-radius: 3px; } QPushButton:pressed { background: #2e7d2e; }"));
+    return b;
+}
+
+} // namespace
+
+UpdateDialog::UpdateDialog(Session& session, const OnlineSettings& online, QWidget* parent)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_session(session), m_online(online)
+{
+    setObjectName(QStringLiteral("YENISURUM"));
+    setWindowTitle(QStringLiteral("KESENOT    ... New Update Check ..."));
+    setWindowIcon(Logo::icon());
+    setFixedSize(420, 200);
+
+    auto* Label1 = new QLabel(QStringLiteral("This Kesenot Version"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(16, 16, 160, 21);
+    auto* versionBox = new QLineEdit(QStringLiteral(KESENOT_VERSION), this);
+    versionBox->setObjectName(QStringLiteral("Text1"));
+    versionBox->setReadOnly(true);
+    versionBox->setGeometry(184, 16, 220, 21);
+
+    auto* Label2 = new QLabel(QStringLiteral("Online Kesenot Version"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(16, 46, 160, 21);
+    m_Text2 = new QLineEdit(QStringLiteral("***"), this);
+    m_Text2->setObjectName(QStringLiteral("Text2"));
+    m_Text2->setReadOnly(true);
+    m_Text2->setGeometry(184, 46, 220, 21);
+
+    m_Label3 = new QLabel(this);
+    m_Label3->setObjectName(QStringLiteral("Label3"));
+    m_Label3->setGeometry(16, 78, 388, 36);
+    m_Label3->setWordWrap(true);
+    QFont bold = m_Label3->font();
+    bold.setBold(true);
+    m_Label3->setFont(bold);
+
+    m_Command4 = greenButton(QStringLiteral("Check The Version"), "Command4", this, QRect(130, 122, 160, 30));
+    m_Command1 = greenButton(QStringLiteral("OK"), "Command1", this, QRect(100, 122, 100, 30));
+    m_Command2 = greenButton(QStringLiteral("CANCEL"), "Command2", this, QRect(220, 122, 100, 30));
+    m_Command3 = greenButton(QStringLiteral("OK"), "Command3", this, QRect(160, 122, 100, 30));
+    m_Command1->hide();
+    m_Command2->hide();
+    m_Command3->hide();
+
+    m_Label4 = new QLabel(this);
+    m_Label4->setObjectName(QStringLiteral("Label4"));
+    m_Label4->setGeometry(0, 170, 420, 30);
+    m_Label4->setFrameShape(QFrame::Box);
+    m_Label4->setAlignment(Qt::AlignCenter);
+    m_Label4->setAutoFillBackground(true);
+    QPalette p = m_Label4->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::yellow);
+    m_Label4->setPalette(p);
+
+    connect(m_Command4, &QPushButton::clicked, this, &UpdateDialog::checkVersion);
+    connect(m_Command1, &QPushButton::clicked, this, &UpdateDialog::download);
+    connect(m_Command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_Command3, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void UpdateDialog::checkVersion()
+{
+    m_Command4->hide();
+    m_Label4->setText(QStringLiteral("Connecting...."));
+    // The window keeps painting while the version is fetched.
+    m_session.network().fetch(m_online.versionFile(), 10000, this,
+                              [this](const QByteArray& body) { onFetched(CodePage::decode(body)); });
+}
+
+void UpdateDialog::onFetched(const QString& document)
+{
+    m_Text2->setText(document);
+    if (document.isEmpty()) {
+        m_Label3->setText(QStringLiteral("No connection or a unknown error..."));
+        m_Label4->setText(QStringLiteral("Not connected..."));
+        m_Command3->show();
+        return;
+    }
+    const auto published = OnlineText::publishedVersion(document);
+    if (!published) {
+        m_Label3->setText(QStringLiteral("No version info found"));
+        m_Command3->show();
+        m_Text2->setText(QStringLiteral("YOK"));
+        return;
+    }
+    if (OnlineText::isNewer(*published, QStringLiteral(KESENOT_VERSION))) {
+        m_Label3->setText(QStringLiteral("There is a new version.  Click OK to download..."));
+        m_Command1->show();
+        m_Command2->show();
+    } else {
+        m_Label3->setText(QStringLiteral("There is no need to update..."));
+        m_Command3->show();
+    }
+    m_Label4->setText(QStringLiteral("Connected ...."));
+    m_Text2->setText(*published);
+}
+
+void UpdateDialog::download()
+{
+    m_session.shell().openUrl(m_online.setupArchive());
+    // Ending the run the way Exit does, so no plain copy of the data stays behind.
+    accept();
+    Q_EMIT endRequested();
+}

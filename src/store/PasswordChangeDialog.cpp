@@ -1,0 +1,88 @@
+#include "PasswordChangeDialog.h"
+
+#include "common/CodePageFilter.h"
+#include "common/Logo.h"
+#include "common/Session.h"
+#include "common/Twips.h"
+#include "platform/CodePage.h"
+#include "store/PasswordHolder.h"
+#include "store/Scrambler.h"
+#include "store/WorkingSet.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+PasswordChangeDialog::PasswordChangeDialog(Session& session, WorkingSet& workingSet, PasswordHolder& holder,
+                                           QWidget* parent)
+    : QDialog(parent), m_session(session), m_workingSet(workingSet), m_holder(holder)
+{
+    setObjectName(QStringLiteral("ŞİFREDEĞİŞTİR"));
+    setWindowTitle(QStringLiteral("Change Password"));
+    setWindowIcon(Logo::icon());
+    resize(Twips::px(5325), Twips::px(2790));
+
+    const auto label = [this](const char* name, const char* text, QRect geometry) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setGeometry(geometry);
+        return l;
+    };
+    const auto passwordBox = [this](const char* name, QRect geometry) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        e->setGeometry(geometry);
+        CodePageFilter::attach(e);
+        return e;
+    };
+
+    label("Label1", "Your password", Twips::rect(120, 240, 1335, 375));
+    m_Text1 = passwordBox("Text1", Twips::rect(1560, 240, 3375, 285));
+    label("Label2", "New Password", Twips::rect(120, 960, 1335, 375));
+    m_Text2 = passwordBox("Text2", Twips::rect(1560, 960, 3375, 285));
+    label("Label3", "New Pass. Again", Twips::rect(120, 1440, 1335, 375));
+    m_Text3 = passwordBox("Text3", Twips::rect(1560, 1440, 3375, 285));
+
+    auto* Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    Command1->setGeometry(Twips::rect(960, 2040, 1335, 495));
+    auto* Command2 = new QPushButton(QStringLiteral("CANCEL"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+    Command2->setGeometry(Twips::rect(2760, 2040, 1335, 495));
+
+    setTabOrder(Command2, Command1);
+    setTabOrder(Command1, m_Text3);
+    setTabOrder(m_Text3, m_Text2);
+    setTabOrder(m_Text2, m_Text1);
+    Command2->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &PasswordChangeDialog::confirm);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PasswordChangeDialog::confirm()
+{
+    if (Scrambler::scramblePassword(m_Text1->text()) != m_holder.passwordLine()) {
+        m_session.prompter().message(this, QStringLiteral("Your password is wrong..."));
+    } else if (m_Text3->text() != m_Text2->text()) {
+        m_session.prompter().message(this, QStringLiteral("Your new password and the repetition is not the same !!!!"));
+    } else if (m_Text2->text().isEmpty()) {
+        m_session.prompter().message(this, QStringLiteral("Password can not be empty.."));
+    } else {
+        QString error;
+        if (m_workingSet.files().changePassword(CodePage::encode(m_Text2->text()), &error)) {
+            m_holder.setPasswordLine(Scrambler::scramblePassword(m_Text2->text()));
+            m_session.prompter().message(this, QStringLiteral("Password changed successfully...."));
+        } else if (!m_session.hasEnded()) {
+            m_session.prompter().message(
+                this, QStringLiteral("The password could not be changed; every data file keeps the old password.\n\n") +
+                          error);
+        }
+    }
+    accept();
+}

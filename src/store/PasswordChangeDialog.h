@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class Session;
+class WorkingSet;
+class PasswordHolder;
+class QLineEdit;
+
+// Replaces the password of the data file set. One press of OK ends the window, whatever the outcome.
+class PasswordChangeDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    PasswordChangeDialog(Session& session, WorkingSet& workingSet, PasswordHolder& holder, QWidget* parent = nullptr);
+
+    void confirm();
+
+private:
+    Session& m_session;
+    WorkingSet& m_workingSet;
+    PasswordHolder& m_holder;
+    QLineEdit* m_Text1 = nullptr;
+    QLineEdit* m_Text2 = nullptr;
+    QLineEdit* m_Text3 = nullptr;
+};

@@ -1,0 +1,159 @@
+#include "PasswordCheckDialog.h"
+
+#include "common/CodePageFilter.h"
+#include "common/Logo.h"
+#include "common/Session.h"
+#include "common/Twips.h"
+#include "platform/CodePage.h"
+#include "store/PasswordHolder.h"
+#include "store/Scrambler.h"
+#include "store/WorkingSet.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+PasswordCheckDialog::PasswordCheckDialog(Session& session, WorkingSet& workingSet,
+                                         std::function<PasswordHolder*()> loadMainWindow, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_session(session), m_workingSet(workingSet),
+      m_loadMainWindow(std::move(loadMainWindow))
+{
+    setObjectName(QStringLiteral("ŞİFREKONTROL"));
+    setWindowTitle(QStringLiteral("KESENOT"));
+    setWindowIcon(Logo::icon());
+    setFixedSize(Twips::px(6465), Twips::px(2175));
+
+    auto* frame = new QGroupBox(QStringLiteral("KESENOT - PASSWORD CHECK"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    QFont bold = frame->font();
+    bold.setBold(true);
+    frame->setFont(bold);
+    frame->setGeometry(Twips::rect(360, 240, 5775, 1695));
+    QFont normal = font();
+    normal.setBold(false);
+
+    m_Label2 = new QLabel(QStringLiteral("First password is (kuzgun)"), frame);
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    m_Label2->setFont(normal);
+    m_Label2->setGeometry(Twips::rect(240, 360, 4335, 255));
+
+    auto* Label1 = new QLabel(QStringLiteral("Please enter your password..."), frame);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(normal);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setGeometry(Twips::rect(240, 720, 1695, 495));
+
+    m_Text1 = new QLineEdit(frame);
+    m_Text1->setObjectName(QStringLiteral("Text1"));
+    m_Text1->setFont(normal);
+    m_Text1->setEchoMode(QLineEdit::Password);
+    m_Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    m_Text1->setGeometry(Twips::rect(2040, 720, 2535, 285));
+    CodePageFilter::attach(m_Text1);
+
+    auto* Command1 = new QPushButton(QStringLiteral("OK"), frame);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setFont(normal);
+    Command1->setAutoDefault(false);
+    Command1->setGeometry(Twips::rect(720, 1200, 2175, 375));
+
+    auto* Command2 = new QPushButton(QStringLiteral("CANCEL"), frame);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setFont(normal);
+    Command2->setAutoDefault(false);
+    Command2->setGeometry(Twips::rect(3240, 1200, 2175, 375));
+
+    setTabOrder(m_Text1, Command1);
+    setTabOrder(Command1, Command2);
+
+    connect(Command1, &QPushButton::clicked, this, &PasswordCheckDialog::confirm);
+    connect(Command2, &QPushButton::clicked, this, &PasswordCheckDialog::cancel);
+    // Enter in the password box checks the password, like OK.
+    connect(m_Text1, &QLineEdit::returnPressed, this, &PasswordCheckDialog::confirm);
+}
+
+bool PasswordCheckDialog::load()
+{
+    const DataFileSet::SetCheck check = m_workingSet.files().checkSet();
+    if (check.missing) {
+        m_session.prompter().message(
+            this, DataFileSet::fileName(*check.missing) +
+                      QStringLiteral(" File is not found. If there is a file missing of 5, it can not work..."));
+        m_done = true;
+        m_session.endProgram(1);
+        return false;
+    }
+    if (!check.passwordsEqual()) {
+        m_session.prompter().message(
+            this,
+            QStringLiteral(
+                "The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files everytime..."));
+        m_done = true;
+        m_session.endProgram(1);
+        return false;
+    }
+
+    const QString firstLine = CodePage::decode(check.firstLines[0]);
+    m_main = m_loadMainWindow();
+    if (!m_main || m_session.hasEnded()) {
+        m_done = true;
+        return false;
+    }
+    m_main->setPasswordLine(firstLine);
+
+    if (firstLine != Scrambler::scramblePassword(DataFileSet::initialPassword()))
+        m_Label2->hide();
+    m_Text1->setFocus();
+    return true;
+}
+
+void PasswordCheckDialog::confirm()
+{
+    if (m_done || !m_main)
+        return;
+    if (Scrambler::scramblePassword(m_Text1->text()) == m_main->passwordLine()) {
+        m_done = true;
+        m_main->showMainWindow();
+        close();
+        return;
+    }
+    m_session.prompter().message(this, QStringLiteral("Password is incorrect... PLease check it."));
+    m_Text1->clear();
+    m_Text1->setFocus();
+}
+
+void PasswordCheckDialog::cancel()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_workingSet.files().deleteWorkingCopies();
+    hide();
+    m_session.endProgram(0);
+}
+
+void PasswordCheckDialog::closeEvent(QCloseEvent* event)
+{
+    // A close that is not the right password (the desktop closing the window, a log-off) acts as CANCEL,
+    // so no plain working copy is left and no hidden main window stays running.
+    if (!m_done)
+        cancel();
+    event->accept();
+}
+
+void PasswordCheckDialog::reject()
+{
+    // Escape is no way out of the check: it neither accepts nor cancels.
+}
+
+void PasswordCheckDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawRect(QRect(QPoint(Twips::px(120), Twips::px(120)), QPoint(Twips::px(6360), Twips::px(2040))));
+}

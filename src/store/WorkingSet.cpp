@@ -1,0 +1,146 @@
+#include "WorkingSet.h"
+
+#include "common/Session.h"
+#include "platform/CodePage.h"
+#include "store/LineFile.h"
+
+WorkingSet::WorkingSet(Session& session, QObject* parent) : QObject(parent), m_session(session), m_set(session.places())
+{
+    // Nothing is written into the data folder once the run has ended.
+    m_sealAtEnd = m_session.atEnd([this] { m_set.seal(); });
+    if (m_session.hasEnded())
+        m_set.seal();
+}
+
+WorkingSet::~WorkingSet()
+{
+    m_session.forget(m_sealAtEnd);
+}
+
+bool WorkingSet::makeWorkingCopies(QString* error)
+{
+    return m_set.makeWorkingCopies(error);
+}
+
+bool WorkingSet::save()
+{
+    if (m_session.hasEnded())
+        return false;
+    // What was removed or changed from outside is brought back before anything goes to the data folder.
+    for (DataFile f : DataFileSet::files())
+        ensureWorkingCopy(f);
+    const DataFileSet::SyncResult result = m_set.sync();
+    for (const auto& [file, why] : result.refused) {
+        bringBack(file, QStringLiteral("The working copy of %1 was not saved into the data folder: %2. ")
+                            .arg(DataFileSet::fileName(file), why));
+    }
+    if (!result.written && !m_behind && !m_session.hasEnded()) {
+        Q_EMIT problem(QStringLiteral("The last change could not be saved in the data folder %1. The data files there "
+                                      "keep their earlier content. KESENOT tries again at every change and asks before "
+                                      "it ends while changes are missing there.\n\n")
+                           .arg(m_session.places().dataFolder()) +
+                       result.error);
+    }
+    setBehind(!result.written);
+    return result.ok();
+}
+
+void WorkingSet::setBehind(bool behind)
+{
+    if (behind == m_behind)
+        return;
+    m_behind = behind;
+    Q_EMIT behindChanged(behind);
+}
+
+void WorkingSet::bringBack(DataFile file, const QString& what)
+{
+    QString error;
+    const bool back = m_set.restoreWorkingCopy(file, &error);
+    Q_EMIT problem(what + (back ? QStringLiteral("It has been brought back from the data folder as it was saved last.")
+                                : QStringLiteral("The data folder keeps its last saved content.\n\n") + error));
+}
+
+void WorkingSet::ensureWorkingCopy(DataFile file)
+{
+    if (m_session.hasEnded() || !LineFile::exists(m_set.atRestPath(file)))
+        return;
+    if (LineFile::exists(m_set.workingPath(file))) {
+        if (m_set.changedOutside(file)) {
+            bringBack(file, QStringLiteral("The working copy of %1 was changed outside KESENOT while it was running; "
+                                           "that change was not saved. ")
+                                .arg(DataFileSet::fileName(file)));
+        }
+        return;
+    }
+    QString error;
+    if (m_set.restoreWorkingCopy(file, &error)) {
+        Q_EMIT problem(QStringLiteral("The working copy of %1 was removed while KESENOT was running. It has been "
+                                      "brought back from the data folder as it was saved last.")
+                           .arg(DataFileSet::fileName(file)));
+    } else {
+        Q_EMIT problem(QStringLiteral("The working copy of %1 was removed while KESENOT was running and could not be "
+                                      "brought back; the data folder keeps its last saved content.\n\n")
+                           .arg(DataFileSet::fileName(file)) +
+                       error);
+    }
+}
+
+std::optional<QList<QByteArray>> WorkingSet::recordBytes(DataFile file)
+{
+    ensureWorkingCopy(file);
+    LineFile::ReadResult working = m_set.readWorkingCopy(file);
+    if (!working.ok())
+        return std::nullopt;
+    if (!working.lines.isEmpty())
+        working.lines.removeFirst(); // the password line
+    return working.lines;
+}
+
+std::optional<QStringList> WorkingSet::records(DataFile file)
+{
+    const auto bytes = recordBytes(file);
+    if (!bytes)
+        return std::nullopt;
+    return CodePage::decodeLines(*bytes);
+}
+
+std::optional<QByteArray> WorkingSet::content(DataFile file)
+{
+    ensureWorkingCopy(file);
+    QByteArray bytes;
+    if (!LineFile::readRaw(m_set.workingPath(file), &bytes).ok())
+        return std::nullopt;
+    return bytes;
+}
+
+bool WorkingSet::rewrite(DataFile file, const std::function<bool(QString* error)>& write)
+{
+    if (m_session.hasEnded())
+        return false;
+    ensureWorkingCopy(file);
+    QString error;
+    const bool ok = write(&error);
+    if (!ok && !m_session.hasEnded())
+        Q_EMIT problem(
+            QStringLiteral("This change could not be saved; the data are shown as they were saved last.\n\n") + error);
+    return ok;
+}
+
+bool WorkingSet::rewriteContent(DataFile file, const std::function<QByteArray(const QByteArray&)>& change)
+{
+    return rewrite(file, [&](QString* error) { return m_set.rewriteWorkingCopyContent(file, change, error); });
+}
+
+bool WorkingSet::rewriteRecordBytes(DataFile file,
+                                    const std::function<QList<QByteArray>(const QList<QByteArray>&)>& change)
+{
+    return rewrite(file, [&](QString* error) { return m_set.rewriteWorkingCopy(file, change, error); });
+}
+
+bool WorkingSet::rewriteRecords(DataFile file, const std::function<QStringList(const QStringList&)>& change)
+{
+    return rewriteRecordBytes(file, [&](const QList<QByteArray>& lines) {
+        return CodePage::encodeLines(change(CodePage::decodeLines(lines)));
+    });
+}
