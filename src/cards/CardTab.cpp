@@ -6,7 +6,6 @@
 #include "store/WorkingSet.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,7 +74,7 @@ CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
     m_KACIKLAMA->setBackground(QColor(0xFF, 0xE0, 0xC0));
     m_group = new ColumnGroup({m_KSIRA, m_KACIKLAMA}, this);
     connect(m_group, &ColumnGroup::rowSelected, this, &CardTab::showCard);
-    m_KACIKLAMA->installEventFilter(this);
+    connect(m_KACIKLAMA, &ColumnList::deleteRequested, this, &CardTab::deleteCard);
 
     auto* Frame3 = new QGroupBox(QStringLiteral("CARD GENERAL INFORMATION"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
@@ -250,16 +249,6 @@ void CardTab::deleteCard()
 void CardTab::resetBoxes()
 {
     clearBoxes();
-}
-
-bool CardTab::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_KACIKLAMA && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        deleteCard();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 PageValues CardTab::page() const

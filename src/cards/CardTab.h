@@ -43,9 +43,6 @@ Q_SIGNALS:
     // PRINT PREVIEW was clicked.
     void printRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void updateSaveVisibility();
     CardRecord boxTexts() const;

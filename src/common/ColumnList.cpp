@@ -1,6 +1,9 @@
 #include "ColumnList.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -131,4 +134,41 @@ void ColumnGroup::follow(ColumnList* source, int row)
     }
     m_following = false;
     Q_EMIT rowSelected(row);
+}
+
+template <typename Signal> bool ColumnList::isActedOn(Signal signal) const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(signal));
+}
+
+void ColumnList::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && isActedOn(&ColumnList::activated)) {
+        Q_EMIT activated(selectedRow());
+        return;
+    }
+    if (key == Qt::Key_Delete && isActedOn(&ColumnList::deleteRequested)) {
+        Q_EMIT deleteRequested(selectedRow());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void ColumnList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && isActedOn(&ColumnList::activated)) {
+        Q_EMIT activated(selectedRow());
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+void ColumnList::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && isActedOn(&ColumnList::rightButtonPressed)) {
+        Q_EMIT rightButtonPressed(selectedRow());
+        return;
+    }
+    QListWidget::mousePressEvent(event);
 }

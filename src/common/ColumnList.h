@@ -26,6 +26,23 @@ public:
     // a refresh after one change touches one row, not the whole table.
     void setRows(const QStringList& texts);
     void setBackground(const QColor& color);
+
+Q_SIGNALS:
+    // Enter or a left double click on the list: the selected row (-1 when none) is to be opened.
+    void activated(int row);
+    // The Delete key: the selected row (-1 when none) is to be removed.
+    void deleteRequested(int row);
+    // The right button, which then selects nothing: it acts on the row already selected (-1 when none).
+    void rightButtonPressed(int row);
+
+protected:
+    // Each of the three is taken from the list only where someone acts on it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    template <typename Signal> bool isActedOn(Signal signal) const;
 };
 
 // The lists of one table: selecting a row in any of them selects it in all, and they scroll together.

@@ -11,10 +11,8 @@
 #include "store/LineFile.h"
 #include "store/WorkingSet.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 namespace {
@@ -122,8 +120,8 @@ InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainSta
     connect(m_ACIKLAMA->verticalScrollBar(), &QScrollBar::valueChanged, m_BITIS->verticalScrollBar(),
             &QScrollBar::setValue);
 
-    m_ACIKLAMA->installEventFilter(this);
-    m_ACIKLAMA->viewport()->installEventFilter(this);
+    connect(m_ACIKLAMA, &ColumnList::activated, this, &InstallmentTab::openEdit);
+    connect(m_ACIKLAMA, &ColumnList::deleteRequested, this, &InstallmentTab::removeSelected);
 
     const auto totalBox = [&](const char* name, const QString& under, const char* caption) {
         const QRect r = list(under)->geometry();
@@ -257,28 +255,6 @@ void InstallmentTab::removeSelected()
         });
     }
     reload();
-}
-
-bool InstallmentTab::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_ACIKLAMA || watched == m_ACIKLAMA->viewport()) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                openEdit();
-                return true;
-            }
-            if (key == Qt::Key_Delete) {
-                removeSelected();
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonDblClick &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            openEdit();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 PageValues InstallmentTab::page() const

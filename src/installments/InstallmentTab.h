@@ -58,9 +58,6 @@ Q_SIGNALS:
     // MONTHLY GRAPHICS was clicked.
     void chartRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Session& m_session;
     WorkingSet& m_workingSet;

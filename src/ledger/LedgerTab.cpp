@@ -13,12 +13,10 @@
 #include <QCalendarWidget>
 #include <QCursor>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace {
 
@@ -190,8 +188,16 @@ void LedgerTab::buildSide(Side side, QWidget* frame)
     connect(m_groups[s], &ColumnGroup::rowSelected, this, [this, side](int row) { showFullLine(side, row); });
 
     ColumnList* description = m_lists[s][kDescription];
-    description->installEventFilter(this);
-    description->viewport()->installEventFilter(this);
+    connect(description, &ColumnList::activated, this, [this, side] { openEntry(side); });
+    connect(description, &ColumnList::deleteRequested, this, [this, side] { removeEntry(side); });
+    connect(description, &ColumnList::rightButtonPressed, this, [this, side](int row) {
+        if (row >= 0) {
+            m_SAGKLIK[index(side)]->popup(QCursor::pos());
+        } else {
+            m_session.prompter().message(window(), QStringLiteral("Please select a record to action..."),
+                                         QStringLiteral("KESENOT"), Prompter::Icon::Information);
+        }
+    });
 
     QFont headingFont = font();
     headingFont.setBold(true);
@@ -419,50 +425,6 @@ void LedgerTab::showFullLine(Side side, int row)
     const QString text =
         descriptionList(side)->rowText(row) + QString(16, QLatin1Char(' ')) + amountList(side)->rowText(row);
     (side == Side::Incoming ? m_ALTFULL : m_ALTFULL2)->setText(text);
-}
-
-bool LedgerTab::eventFilter(QObject* watched, QEvent* event)
-{
-    for (Side side : {Side::Incoming, Side::Outgoing}) {
-        ColumnList* list = descriptionList(side);
-        if (watched != list && watched != list->viewport())
-            continue;
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                openEntry(side);
-                return true;
-            }
-            if (key == Qt::Key_Delete) {
-                removeEntry(side);
-                return true;
-            }
-            break;
-        }
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                openEntry(side);
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonPress:
-            // The right button does not select; it acts on the row already selected.
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-                if (list->selectedRow() >= 0) {
-                    m_SAGKLIK[index(side)]->popup(QCursor::pos());
-                } else {
-                    m_session.prompter().message(window(), QStringLiteral("Please select a record to action..."),
-                                                 QStringLiteral("KESENOT"), Prompter::Icon::Information);
-                }
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 PageValues LedgerTab::page() const

@@ -65,9 +65,6 @@ Q_SIGNALS:
     // DAILY GRAPHICS was clicked.
     void monthChartRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildSide(Side side, QWidget* frame);
     void showFullLine(Side side, int row);

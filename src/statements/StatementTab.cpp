@@ -11,10 +11,8 @@
 #include "store/LineFile.h"
 #include "store/WorkingSet.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 namespace {
 
@@ -83,8 +81,9 @@ StatementTab::StatementTab(Session& session, WorkingSet& workingSet, MainState& 
                   QRect(m_lists[s][1]->x(), kListTop - 48, widths[1], 16), Qt::AlignLeft | Qt::AlignBottom)
             ->setFont(italic);
         m_groups[s] = new ColumnGroup(group, this);
-        m_lists[s][1]->installEventFilter(this);
-        m_lists[s][1]->viewport()->installEventFilter(this);
+        const Side side = s == 0 ? Side::ToPay : Side::Paid;
+        connect(m_lists[s][1], &ColumnList::activated, this, [this, side] { openEdit(side); });
+        connect(m_lists[s][1], &ColumnList::deleteRequested, this, [this, side] { removeSelected(side); });
 
         const QRect amount = m_lists[s][2]->geometry();
         auto* total = new QLineEdit(this);
@@ -258,31 +257,6 @@ void StatementTab::openEdit(Side side)
 {
     StatementEditDialog dialog(m_session, *this, side, window());
     dialog.exec();
-}
-
-bool StatementTab::eventFilter(QObject* watched, QEvent* event)
-{
-    for (Side side : {Side::ToPay, Side::Paid}) {
-        ColumnList* list = descriptionList(side);
-        if (watched != list && watched != list->viewport())
-            continue;
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                openEdit(side);
-                return true;
-            }
-            if (key == Qt::Key_Delete) {
-                removeSelected(side);
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonDblClick &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            openEdit(side);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 PageValues StatementTab::page() const

@@ -65,9 +65,6 @@ Q_SIGNALS:
     // The program has to end the way Exit ends it.
     void endRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void read(Side side);
 
