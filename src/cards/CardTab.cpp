@@ -1,8 +1,10 @@
 #include "CardTab.h"
 
 #include "common/CodePageFilter.h"
+#include "common/Colours.h"
 #include "common/ColumnList.h"
 #include "common/Session.h"
+#include "common/Widgets.h"
 #include "store/WorkingSet.h"
 
 #include <QGroupBox>
@@ -40,15 +42,6 @@ const Field kFields[CardFile::kFields] = {
     {"KNOT7", nullptr},
 };
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QRect& geometry)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setGeometry(geometry);
-    return b;
-}
-
 } // namespace
 
 CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
@@ -68,10 +61,10 @@ CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
     hint->setGeometry(44, 22, 200, 16);
     m_KSIRA = new ColumnList(QStringLiteral("KSIRA"), this);
     m_KSIRA->setGeometry(8, 58, 36, 540);
-    m_KSIRA->setBackground(QColor(0xFF, 0xFF, 0xC0));
+    m_KSIRA->setBackground(Colours::listYellow);
     m_KACIKLAMA = new ColumnList(QStringLiteral("KAÇIKLAMA"), this);
     m_KACIKLAMA->setGeometry(44, 58, 200, 540);
-    m_KACIKLAMA->setBackground(QColor(0xFF, 0xE0, 0xC0));
+    m_KACIKLAMA->setBackground(Colours::listOrange);
     m_group = new ColumnGroup({m_KSIRA, m_KACIKLAMA}, this);
     connect(m_group, &ColumnGroup::rowSelected, this, &CardTab::showCard);
     connect(m_KACIKLAMA, &ColumnList::deleteRequested, this, &CardTab::deleteCard);
@@ -110,12 +103,16 @@ CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
     notes->setGeometry(12, 114, 588, 16);
     connect(m_boxes[0], &QLineEdit::textChanged, this, &CardTab::updateSaveVisibility);
 
-    m_Command5 = button(QStringLiteral("ADD NEW CARD"), QStringLiteral("Command5"), this, QRect(262, 608, 120, 32));
-    m_Command6 = button(QStringLiteral("SAVE"), QStringLiteral("Command6"), this, QRect(390, 608, 100, 32));
-    auto* Command7 = button(QStringLiteral("DELETE"), QStringLiteral("Command7"), this, QRect(498, 608, 100, 32));
-    auto* Command8 = button(QStringLiteral("Reset Boxes"), QStringLiteral("Command8"), this, QRect(606, 608, 100, 32));
-    connect(button(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command13"), this, QRect(774, 608, 100, 32)),
-            &QPushButton::clicked, this, &CardTab::printRequested);
+    m_Command5 =
+        Widgets::button(QStringLiteral("ADD NEW CARD"), QStringLiteral("Command5"), this, QRect(262, 608, 120, 32));
+    m_Command6 = Widgets::button(QStringLiteral("SAVE"), QStringLiteral("Command6"), this, QRect(390, 608, 100, 32));
+    auto* Command7 =
+        Widgets::button(QStringLiteral("DELETE"), QStringLiteral("Command7"), this, QRect(498, 608, 100, 32));
+    auto* Command8 =
+        Widgets::button(QStringLiteral("Reset Boxes"), QStringLiteral("Command8"), this, QRect(606, 608, 100, 32));
+    connect(
+        Widgets::button(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command13"), this, QRect(774, 608, 100, 32)),
+        &QPushButton::clicked, this, &CardTab::printRequested);
     m_Command6->hide();
     connect(m_Command5, &QPushButton::clicked, this, &CardTab::addCard);
     connect(m_Command6, &QPushButton::clicked, this, &CardTab::saveCard);

@@ -1,9 +1,11 @@
 #include "InstallmentTab.h"
 
+#include "common/Colours.h"
 #include "common/ColumnList.h"
 #include "common/MainState.h"
 #include "common/Session.h"
 #include "common/TextBox.h"
+#include "common/Widgets.h"
 #include "common/WrappingButton.h"
 #include "installments/PurchaseAddDialog.h"
 #include "installments/PurchaseEditDialog.h"
@@ -16,9 +18,6 @@
 #include <QScrollBar>
 
 namespace {
-
-const QColor kYellow(0xFF, 0xFF, 0xC0);
-const QColor kOrange(0xFF, 0xE0, 0xC0);
 
 struct Column
 {
@@ -41,15 +40,6 @@ constexpr int kHeaderTop = 76;
 constexpr int kListTop = 112;
 constexpr int kListHeight = 484;
 constexpr int kTotalsTop = kListTop + kListHeight + 6;
-
-QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, Qt::Alignment alignment)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(geometry);
-    l->setWordWrap(true);
-    l->setAlignment(alignment);
-    return l;
-}
 
 } // namespace
 
@@ -75,10 +65,11 @@ InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainSta
     for (const Column& c : kColumns) {
         auto* list = new ColumnList(QString::fromUtf8(c.name), this);
         list->setGeometry(x, kListTop, c.width, kListHeight);
-        list->setBackground(QString::fromUtf8(c.name) == QStringLiteral("TAKSİTAÇIKLAMA") ? kOrange : kYellow);
+        list->setBackground(QString::fromUtf8(c.name) == QStringLiteral("TAKSİTAÇIKLAMA") ? Colours::listOrange
+                                                                                          : Colours::listYellow);
         m_lists.append(list);
-        QLabel* header = makeLabel(QString::fromLatin1(c.header), this, QRect(x, kHeaderTop, c.width, 34),
-                                   Qt::AlignHCenter | Qt::AlignBottom);
+        QLabel* header = Widgets::label(QString::fromLatin1(c.header), this, QRect(x, kHeaderTop, c.width, 34),
+                                        QString(), Qt::AlignHCenter | Qt::AlignBottom, true);
         header->setFont(bold);
         x += c.width;
     }
@@ -87,17 +78,18 @@ InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainSta
 
     const auto groupTitle = [&](const char* text, const QString& first) {
         const QRect r = list(first)->geometry();
-        QLabel* title = makeLabel(QString::fromLatin1(text), this, QRect(r.x(), kHeaderTop - 18, r.width() + 72, 16),
-                                  Qt::AlignHCenter | Qt::AlignBottom);
+        QLabel* title =
+            Widgets::label(QString::fromLatin1(text), this, QRect(r.x(), kHeaderTop - 18, r.width() + 72, 16),
+                           QString(), Qt::AlignHCenter | Qt::AlignBottom, true);
         title->setFont(bold);
         title->setFrameShape(QFrame::Box);
     };
     groupTitle("TOTAL", QStringLiteral("TAKSİTSAYISI"));
     groupTitle("PAID", QStringLiteral("TAKSİTÖDENEN"));
     groupTitle("LEFT", QStringLiteral("TAKSİTKALANTOTAL"));
-    QLabel* hint =
-        makeLabel(QStringLiteral("double click, enter, delete"), this,
-                  QRect(m_ACIKLAMA->x(), kHeaderTop - 18, m_ACIKLAMA->width(), 16), Qt::AlignLeft | Qt::AlignBottom);
+    QLabel* hint = Widgets::label(QStringLiteral("double click, enter, delete"), this,
+                                  QRect(m_ACIKLAMA->x(), kHeaderTop - 18, m_ACIKLAMA->width(), 16), QString(),
+                                  Qt::AlignLeft | Qt::AlignBottom, true);
     QFont italic = font();
     italic.setItalic(true);
     hint->setFont(italic);
@@ -125,15 +117,10 @@ InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainSta
 
     const auto totalBox = [&](const char* name, const QString& under, const char* caption) {
         const QRect r = list(under)->geometry();
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setReadOnly(true);
-        box->setGeometry(r.x(), kTotalsTop, r.width(), 21);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-        box->setPalette(p);
-        makeLabel(QString::fromLatin1(caption), this, QRect(r.x(), kTotalsTop + 23, r.width(), 44),
-                  Qt::AlignHCenter | Qt::AlignTop);
+        QLineEdit* box = Widgets::totalBox(QString::fromLatin1(name), this, QRect(r.x(), kTotalsTop, r.width(), 21),
+                                           Colours::totalGrey);
+        Widgets::label(QString::fromLatin1(caption), this, QRect(r.x(), kTotalsTop + 23, r.width(), 44), QString(),
+                       Qt::AlignHCenter | Qt::AlignTop, true);
         return box;
     };
     m_Text1 = totalBox("Text1", QStringLiteral("TAKSİTTOPLAM"), "Total Inst. Shopping Amont");

@@ -1,11 +1,13 @@
 #include "LedgerTab.h"
 
 #include "common/AmountText.h"
+#include "common/Colours.h"
 #include "common/ColumnList.h"
 #include "common/MainState.h"
 #include "common/Session.h"
 #include "common/TextBox.h"
 #include "common/Twips.h"
+#include "common/Widgets.h"
 #include "common/WrappingButton.h"
 #include "ledger/DayEntryDialog.h"
 #include "store/WorkingSet.h"
@@ -30,10 +32,6 @@ enum Column
     kAmount
 };
 
-const QColor kYellow(0xFF, 0xFF, 0xC0);
-const QColor kOrange(0xFF, 0xE0, 0xC0);
-const QColor kGrey(0xC0, 0xC0, 0xC0);
-
 int index(LedgerTab::Side side)
 {
     return side == LedgerTab::Side::Incoming ? kIn : kOut;
@@ -43,27 +41,6 @@ QString dayName(const QDate& date)
 {
     static const char* const names[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "SUNDAY"};
     return QString::fromLatin1(names[date.dayOfWeek() - 1]);
-}
-
-QLabel* label(const QString& text, QWidget* parent, const QRect& geometry)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(geometry);
-    return l;
-}
-
-QLineEdit* totalBox(const QString& name, QWidget* parent, const QRect& geometry, const QColor& background,
-                    const QColor& text)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setGeometry(geometry);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, background);
-    p.setColor(QPalette::Text, text);
-    box->setPalette(p);
-    return box;
 }
 
 } // namespace
@@ -84,12 +61,12 @@ LedgerTab::LedgerTab(Session& session, WorkingSet& workingSet, MainState& state,
     m_AYLAR->setSelectedDate(m_session.clock().today());
     m_AYLAR->setGeometry(Twips::rect(120, 360, 2640, 2370));
 
-    label(QStringLiteral("RECORDED MOTHS :"), this, Twips::rect(2880, 480, 1815, 240))
+    Widgets::label(QStringLiteral("RECORDED MOTHS :"), this, Twips::rect(2880, 480, 1815, 240))
         ->setObjectName(QStringLiteral("Label3"));
     auto* recorded = new ColumnList(QStringLiteral("KAYITLIAYLAR"), this);
     recorded->setSortingEnabled(true);
     recorded->setGeometry(Twips::rect(2880, 720, 1875, 1230));
-    recorded->setBackground(QColor(0xE0, 0xE0, 0xE0));
+    recorded->setBackground(Colours::recordedMonths);
     // A size smaller and a little wider than drawn, so "2008 .YEAR 12. MONTH" fits beside a scroll bar.
     QFont small = recorded->font();
     small.setPointSizeF(7);
@@ -125,13 +102,13 @@ LedgerTab::LedgerTab(Session& session, WorkingSet& workingSet, MainState& state,
     buildSide(Side::Incoming, Frame1);
     buildSide(Side::Outgoing, Frame2);
 
-    m_ALTFULL = label(QString(), this, Twips::rect(120, 10200, 4815, 375));
+    m_ALTFULL = Widgets::label(QString(), this, Twips::rect(120, 10200, 4815, 375));
     m_ALTFULL->setObjectName(QStringLiteral("ALTFULL"));
-    label(QStringLiteral("IN - OUT"), this, Twips::rect(5280, 10320, 1140, 285))
+    Widgets::label(QStringLiteral("IN - OUT"), this, Twips::rect(5280, 10320, 1140, 285))
         ->setObjectName(QStringLiteral("FARKLABEL"));
-    m_FARK = totalBox(QStringLiteral("FARK"), this, Twips::rect(6480, 10320, 1215, 285), QColor(0x40, 0x40, 0x40),
-                      Qt::white);
-    m_ALTFULL2 = label(QString(), this, Twips::rect(7920, 10200, 5055, 375));
+    m_FARK = Widgets::totalBox(QStringLiteral("FARK"), this, Twips::rect(6480, 10320, 1215, 285),
+                               Colours::differenceDark, Qt::white);
+    m_ALTFULL2 = Widgets::label(QString(), this, Twips::rect(7920, 10200, 5055, 375));
     m_ALTFULL2->setObjectName(QStringLiteral("ALTFULL2"));
 
     for (Side side : {Side::Incoming, Side::Outgoing}) {
@@ -171,10 +148,10 @@ void LedgerTab::buildSide(Side side, QWidget* frame)
         QColor color;
     };
     const ColumnPlace places[4] = {
-        {"NO", 120, 375, kYellow},
-        {"ADI", 480, 975, kYellow},
-        {"AÇIKLAMA", 1440, in ? 3735 : 3615, kOrange},
-        {"TOTAL", in ? 5160 : 5040, in ? 1095 : 1215, kYellow},
+        {"NO", 120, 375, Colours::listYellow},
+        {"ADI", 480, 975, Colours::listYellow},
+        {"AÇIKLAMA", 1440, in ? 3735 : 3615, Colours::listOrange},
+        {"TOTAL", in ? 5160 : 5040, in ? 1095 : 1215, Colours::listYellow},
     };
     std::vector<ColumnList*> lists;
     for (int c = 0; c < 4; ++c) {
@@ -202,7 +179,7 @@ void LedgerTab::buildSide(Side side, QWidget* frame)
     QFont headingFont = font();
     headingFont.setBold(true);
     const auto heading = [&](const QString& text, const QRect& geometry) {
-        QLabel* l = label(text, frame, geometry);
+        QLabel* l = Widgets::label(text, frame, geometry);
         l->setFont(headingFont);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
@@ -212,17 +189,19 @@ void LedgerTab::buildSide(Side side, QWidget* frame)
     heading(QStringLiteral("DAY NAME"), Twips::rect(480, 480, 975, 225));
     heading(QStringLiteral("FLOW DESCRIPTION"), Twips::rect(1440, 480, 2400, 225));
     heading(QStringLiteral("AMOUNT"), Twips::rect(places[kAmount].x, 480, places[kAmount].width, 225));
-    QLabel* hint = label(QStringLiteral("double click, enter, delete"), frame, Twips::rect(1440, 240, 3615, 225));
+    QLabel* hint =
+        Widgets::label(QStringLiteral("double click, enter, delete"), frame, Twips::rect(1440, 240, 3615, 225));
     QFont italic = hint->font();
     italic.setItalic(true);
     hint->setFont(italic);
 
     const int totalX = places[kAmount].x;
-    QLabel* totalLabel = label(in ? QStringLiteral("INCOMING TOTAL") : QStringLiteral("OUTGOING TOTAL"), frame,
-                               Twips::rect(totalX - 2055, 7080, 1935, 285));
+    QLabel* totalLabel = Widgets::label(in ? QStringLiteral("INCOMING TOTAL") : QStringLiteral("OUTGOING TOTAL"), frame,
+                                        Twips::rect(totalX - 2055, 7080, 1935, 285));
     totalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QLineEdit* total = totalBox(in ? QStringLiteral("GİRENTOPLAM") : QStringLiteral("ÇIKANTOPLAM"), frame,
-                                Twips::rect(totalX, 7080, places[kAmount].width, 285), kGrey, Qt::black);
+    QLineEdit* total =
+        Widgets::totalBox(in ? QStringLiteral("GİRENTOPLAM") : QStringLiteral("ÇIKANTOPLAM"), frame,
+                          Twips::rect(totalX, 7080, places[kAmount].width, 285), Colours::totalGrey, Qt::black);
     (in ? m_GIRENTOPLAM : m_CIKANTOPLAM) = total;
 }
 

@@ -6,6 +6,7 @@
 #include "common/PageValues.h"
 #include "common/Session.h"
 #include "common/Twips.h"
+#include "common/Widgets.h"
 #include "common/WindowPlacement.h"
 #include "platform/Prompter.h"
 
@@ -79,23 +80,12 @@ ColumnList* ReportWindow::addList(const QString& name, const QRect& geometry, co
 
 QLabel* ReportWindow::addLabel(const QString& text, const QRect& geometry, QWidget* parent, const char* name)
 {
-    auto* label = new QLabel(text, parent);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    return label;
+    return Widgets::label(text, parent, geometry, name ? QString::fromLatin1(name) : QString());
 }
 
 QLineEdit* ReportWindow::addTotal(const QString& name, const QRect& geometry, QWidget* parent)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setGeometry(geometry);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, Colours::totalGrey);
-    box->setPalette(p);
-    return box;
+    return Widgets::totalBox(name, parent, geometry, Colours::totalGrey);
 }
 
 void ReportWindow::copyRows(const PageValues& page, ColumnList* target, int rows)

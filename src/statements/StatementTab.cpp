@@ -1,10 +1,12 @@
 #include "StatementTab.h"
 
 #include "common/AmountText.h"
+#include "common/Colours.h"
 #include "common/ColumnList.h"
 #include "common/MainState.h"
 #include "common/Session.h"
 #include "common/TextBox.h"
+#include "common/Widgets.h"
 #include "common/WrappingButton.h"
 #include "statements/StatementAddDialog.h"
 #include "statements/StatementEditDialog.h"
@@ -16,22 +18,12 @@
 
 namespace {
 
-const QColor kYellow(0xFF, 0xFF, 0xC0);
-const QColor kOrange(0xFF, 0xE0, 0xC0);
 constexpr int kListTop = 134;
 constexpr int kListHeight = 450;
 
 int index(StatementTab::Side side)
 {
     return side == StatementTab::Side::ToPay ? 0 : 1;
-}
-
-QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, Qt::Alignment alignment)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(geometry);
-    l->setAlignment(alignment);
-    return l;
 }
 
 } // namespace
@@ -60,25 +52,28 @@ StatementTab::StatementTab(Session& session, WorkingSet& workingSet, MainState& 
     const int widths[3] = {48, 230, 100};
     const char* headers[3] = {"LINE NO", "EXTRACT DESCRIPTION", "EXTRACT AMOUNT"};
     for (int s = 0; s < 2; ++s) {
-        QLabel* sideTitle = makeLabel(s == 0 ? QStringLiteral("NEED TO BE PAID") : QStringLiteral("PAID"), this,
-                                      QRect(sideX[s], 60, 378, 20), Qt::AlignHCenter | Qt::AlignVCenter);
+        QLabel* sideTitle =
+            Widgets::label(s == 0 ? QStringLiteral("NEED TO BE PAID") : QStringLiteral("PAID"), this,
+                           QRect(sideX[s], 60, 378, 20), QString(), Qt::AlignHCenter | Qt::AlignVCenter);
         sideTitle->setFont(title);
         int x = sideX[s];
         std::vector<ColumnList*> group;
         for (int c = 0; c < 3; ++c) {
             auto* list = new ColumnList(QString::fromUtf8(names[s][c]), this);
             list->setGeometry(x, kListTop, widths[c], kListHeight);
-            list->setBackground(c == 1 ? kOrange : kYellow);
+            list->setBackground(c == 1 ? Colours::listOrange : Colours::listYellow);
             m_lists[s][c] = list;
             group.push_back(list);
-            QLabel* header = makeLabel(QString::fromLatin1(headers[c]), this, QRect(x, kListTop - 32, widths[c], 30),
-                                       Qt::AlignHCenter | Qt::AlignBottom);
+            QLabel* header =
+                Widgets::label(QString::fromLatin1(headers[c]), this, QRect(x, kListTop - 32, widths[c], 30), QString(),
+                               Qt::AlignHCenter | Qt::AlignBottom);
             header->setFont(bold);
             header->setWordWrap(true);
             x += widths[c];
         }
-        makeLabel(QStringLiteral("double click, enter, delete"), this,
-                  QRect(m_lists[s][1]->x(), kListTop - 48, widths[1], 16), Qt::AlignLeft | Qt::AlignBottom)
+        Widgets::label(QStringLiteral("double click, enter, delete"), this,
+                       QRect(m_lists[s][1]->x(), kListTop - 48, widths[1], 16), QString(),
+                       Qt::AlignLeft | Qt::AlignBottom)
             ->setFont(italic);
         m_groups[s] = new ColumnGroup(group, this);
         const Side side = s == 0 ? Side::ToPay : Side::Paid;
@@ -86,16 +81,12 @@ StatementTab::StatementTab(Session& session, WorkingSet& workingSet, MainState& 
         connect(m_lists[s][1], &ColumnList::deleteRequested, this, [this, side] { removeSelected(side); });
 
         const QRect amount = m_lists[s][2]->geometry();
-        auto* total = new QLineEdit(this);
-        total->setObjectName(s == 0 ? QStringLiteral("Text5") : QStringLiteral("Text6"));
-        total->setReadOnly(true);
-        total->setGeometry(amount.x(), kListTop + kListHeight + 6, amount.width(), 21);
-        QPalette p = total->palette();
-        p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-        total->setPalette(p);
-        m_totals[s] = total;
-        makeLabel(s == 0 ? QStringLiteral("Total Extract Amount") : QStringLiteral("Total Paid Extract Amount"), this,
-                  QRect(amount.x() - 200, kListTop + kListHeight + 6, 194, 21), Qt::AlignRight | Qt::AlignVCenter);
+        m_totals[s] =
+            Widgets::totalBox(s == 0 ? QStringLiteral("Text5") : QStringLiteral("Text6"), this,
+                              QRect(amount.x(), kListTop + kListHeight + 6, amount.width(), 21), Colours::totalGrey);
+        Widgets::label(s == 0 ? QStringLiteral("Total Extract Amount") : QStringLiteral("Total Paid Extract Amount"),
+                       this, QRect(amount.x() - 200, kListTop + kListHeight + 6, 194, 21), QString(),
+                       Qt::AlignRight | Qt::AlignVCenter);
     }
 
     QFont big = font();
