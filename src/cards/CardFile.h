@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DataFileSet.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,12 +9,13 @@
 #include <array>
 
 // One card of KART.MDF: nineteen one-line fields, the card name first.
-using CardRecord = std::array<QString, 19>;
+using CardRecord = std::array<QString, RecordLines::card>;
 
 class CardFile
 {
 public:
-    static constexpr int kFields = 19;
+    using Record = CardRecord;
+    static constexpr int kFields = RecordLines::card;
 
     // The records after the password line; a last card cut short gets empty fields.
     static QList<CardRecord> parse(const QStringList& records);

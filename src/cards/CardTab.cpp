@@ -5,7 +5,7 @@
 #include "common/ColumnList.h"
 #include "common/Session.h"
 #include "common/Widgets.h"
-#include "store/WorkingSet.h"
+#include "store/RecordFile.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -170,7 +170,7 @@ void CardTab::showCard()
     clearBoxes();
     m_boxes[0]->setText(m_KACIKLAMA->rowText(row));
     // The row's own record: row n is the n-th card of the file.
-    const QList<CardRecord> cards = CardFile::parse(m_workingSet.records(DataFile::KART).value_or(QStringList()));
+    const QList<CardRecord> cards = RecordFile<CardFile>(m_workingSet, DataFile::KART).read();
     if (row < cards.size() && cards[row][0] == m_boxes[0]->text()) {
         for (int f = 1; f < CardFile::kFields; ++f)
             m_boxes[f]->setText(cards[row][f]);
@@ -189,15 +189,15 @@ void CardTab::addCard()
     if (m_session.prompter().question(window(), QStringLiteral("Datas will be added as a new record ?"),
                                       QStringLiteral("Approve !!!"))) {
         const CardRecord card = boxTexts();
-        const QList<CardRecord> cards = CardFile::parse(m_workingSet.records(DataFile::KART).value_or(QStringList()));
+        const QList<CardRecord> cards = RecordFile<CardFile>(m_workingSet, DataFile::KART).read();
         if (card[0].isEmpty()) {
             m_session.prompter().message(window(), QStringLiteral("Card name can not be empty...."));
         } else if (CardFile::hasName(cards, card[0])) {
             m_session.prompter().message(
                 window(), QStringLiteral("There is already a record like this. Please type another discription... "));
-        } else if (m_workingSet.rewriteRecords(
-                       DataFile::KART,
-                       [&](const QStringList& records) { return CardFile::lines(CardFile::parse(records) << card); }) &&
+        } else if (RecordFile<CardFile>(m_workingSet, DataFile::KART).rewrite([&](QList<CardRecord> cards) {
+                       return cards << card;
+                   }) &&
                    m_workingSet.save()) {
             // Said only once the card is in the data folder.
             m_session.prompter().message(window(), QStringLiteral("Save complete...."));
@@ -215,11 +215,10 @@ void CardTab::saveCard()
         CardRecord card = boxTexts();
         card[0] = m_KACIKLAMA->rowText(row);
         if (row < m_KACIKLAMA->count()) {
-            m_workingSet.rewriteRecords(DataFile::KART, [&](const QStringList& records) {
-                QList<CardRecord> cards = CardFile::parse(records);
+            RecordFile<CardFile>(m_workingSet, DataFile::KART).rewrite([&](QList<CardRecord> cards) {
                 if (row < cards.size())
                     cards[row] = card;
-                return CardFile::lines(cards);
+                return cards;
             });
         }
     }
@@ -233,11 +232,10 @@ void CardTab::deleteCard()
         m_session.prompter().message(window(), QStringLiteral("Please select a record."));
     } else if (m_session.prompter().question(window(), QStringLiteral("Do you want to delete this record ?"),
                                              QStringLiteral("Approval !!!"))) {
-        m_workingSet.rewriteRecords(DataFile::KART, [&](const QStringList& records) {
-            QList<CardRecord> cards = CardFile::parse(records);
+        RecordFile<CardFile>(m_workingSet, DataFile::KART).rewrite([&](QList<CardRecord> cards) {
             if (row < cards.size())
                 cards.removeAt(row);
-            return CardFile::lines(cards);
+            return cards;
         });
     }
     reload();

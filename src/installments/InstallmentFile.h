@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/RegionalRules.h"
+#include "store/DataFileSet.h"
 
 #include <QDate>
 #include <QList>
@@ -47,7 +48,8 @@ struct InstallmentTable
 class InstallmentFile
 {
 public:
-    static constexpr int kRecordLines = 4;
+    using Record = InstallmentRecord;
+    static constexpr int kRecordLines = RecordLines::purchase;
 
     // The records after the password line; a last record cut short gets empty lines.
     static QList<InstallmentRecord> parse(const QStringList& records);

@@ -11,6 +11,7 @@
 #include "installments/PurchaseEditDialog.h"
 #include "platform/CodePage.h"
 #include "store/LineFile.h"
+#include "store/RecordFile.h"
 #include "store/WorkingSet.h"
 
 #include <QLabel>
@@ -163,14 +164,12 @@ void InstallmentTab::selectRow(int row)
 
 QList<InstallmentRecord> InstallmentTab::records() const
 {
-    return InstallmentFile::parse(m_workingSet.records(DataFile::TAKSIT).value_or(QStringList()));
+    return RecordFile<InstallmentFile>(m_workingSet, DataFile::TAKSIT).read();
 }
 
 bool InstallmentTab::rewrite(const std::function<QList<InstallmentRecord>(QList<InstallmentRecord>)>& change)
 {
-    return m_workingSet.rewriteRecords(DataFile::TAKSIT, [&](const QStringList& lines) {
-        return InstallmentFile::lines(change(InstallmentFile::parse(lines)));
-    });
+    return RecordFile<InstallmentFile>(m_workingSet, DataFile::TAKSIT).rewrite(change);
 }
 
 bool InstallmentTab::append(const InstallmentRecord& record)

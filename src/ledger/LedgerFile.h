@@ -32,7 +32,8 @@ class LedgerFile
 public:
     static constexpr int kDays = 31;
     static constexpr int kSlotLines = 4;
-    static constexpr int kBlockLines = 1 + kDays * kSlotLines;
+    static constexpr int kBlockLines = RecordLines::ledgerMonth;
+    static_assert(kBlockLines == 1 + kDays * kSlotLines);
 
     static QString marker(int year, int month);
     // "2008 .YEAR 3. MONTH" for a marker TARIH20083: year from characters 6 to 9, month from 10 on.

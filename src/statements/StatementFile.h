@@ -18,6 +18,8 @@ struct StatementLine
 class StatementFile
 {
 public:
+    using Record = StatementLine;
+
     // The records after the password line; a last line without its amount gets an empty one.
     static QList<StatementLine> parse(const QStringList& records);
     static QStringList lines(const QList<StatementLine>& statementLines);

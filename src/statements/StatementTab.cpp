@@ -11,6 +11,7 @@
 #include "statements/StatementAddDialog.h"
 #include "statements/StatementEditDialog.h"
 #include "store/LineFile.h"
+#include "store/RecordFile.h"
 #include "store/WorkingSet.h"
 
 #include <QLabel>
@@ -138,14 +139,12 @@ QString StatementTab::total(Side side) const
 
 QList<StatementLine> StatementTab::lines(Side side) const
 {
-    return StatementFile::parse(m_workingSet.records(file(side)).value_or(QStringList()));
+    return RecordFile<StatementFile>(m_workingSet, file(side)).read();
 }
 
 bool StatementTab::rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change)
 {
-    return m_workingSet.rewriteRecords(file(side), [&](const QStringList& records) {
-        return StatementFile::lines(change(StatementFile::parse(records)));
-    });
+    return RecordFile<StatementFile>(m_workingSet, file(side)).rewrite(change);
 }
 
 void StatementTab::read(Side side)

@@ -61,22 +61,6 @@ const std::array<DataFile, DataFileSet::kCount>& DataFileSet::files()
     return all;
 }
 
-int DataFileSet::recordLines(DataFile file)
-{
-    switch (file) {
-    case DataFile::DATA:
-        return 125; // the month marker and 31 day slots of four lines
-    case DataFile::TAKSIT:
-        return 4; // description, start date, total amount, number of installments
-    case DataFile::EKSTREODENECEK:
-    case DataFile::EKSTREODENEN:
-        return 2; // description, amount
-    case DataFile::KART:
-        return 19;
-    }
-    return 1;
-}
-
 QString DataFileSet::fileName(DataFile file)
 {
     switch (file) {

@@ -21,6 +21,15 @@ enum class DataFile
     KART
 };
 
+// How many lines one record of each data file has, as the program writes it: the one place these sizes are
+// written.
+namespace RecordLines {
+inline constexpr int ledgerMonth = 125; // the month marker and 31 day slots of four lines
+inline constexpr int purchase = 4;      // description, start date, total amount, number of installments
+inline constexpr int statementLine = 2; // description, amount
+inline constexpr int card = 19;         // the card name and eighteen details
+} // namespace RecordLines
+
 // The data file set in its two places: scrambled at-rest files in the data folder, plain working copies in
 // the work folder. Every at-rest file is written by the at-rest writer, and a change of several at rest
 // goes through one set transaction, so a crash leaves either the old set or the new one.
@@ -31,8 +40,21 @@ public:
     static const std::array<DataFile, kCount>& files();
     static QString fileName(DataFile file);
     static QString initialPassword() { return QStringLiteral("kuzgun"); }
-    // How many lines one record of the file has, as the program writes it.
-    static int recordLines(DataFile file);
+    static constexpr int recordLines(DataFile file)
+    {
+        switch (file) {
+        case DataFile::DATA:
+            return RecordLines::ledgerMonth;
+        case DataFile::TAKSIT:
+            return RecordLines::purchase;
+        case DataFile::EKSTREODENECEK:
+        case DataFile::EKSTREODENEN:
+            return RecordLines::statementLine;
+        case DataFile::KART:
+            return RecordLines::card;
+        }
+        return 1;
+    }
     // The working-copy rewrite's temporary file in the work folder.
     static QString transferName() { return QStringLiteral("AKTARMA"); }
 
