@@ -30,7 +30,7 @@ int index(StatementTab::Side side)
 } // namespace
 
 StatementTab::StatementTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page)
-    : QWidget(page), m_session(session), m_workingSet(workingSet), m_state(state)
+    : QWidget(page), m_session(session), m_workingSet(workingSet), m_statements(workingSet), m_state(state)
 {
     setObjectName(QStringLiteral("StatementTab"));
 
@@ -109,7 +109,7 @@ StatementTab::StatementTab(Session& session, WorkingSet& workingSet, MainState& 
 
 DataFile StatementTab::file(Side side)
 {
-    return side == Side::ToPay ? DataFile::EKSTREODENECEK : DataFile::EKSTREODENEN;
+    return Statements::file(side);
 }
 
 ColumnList* StatementTab::descriptionList(Side side) const
@@ -139,12 +139,12 @@ QString StatementTab::total(Side side) const
 
 QList<StatementLine> StatementTab::lines(Side side) const
 {
-    return RecordFile<StatementFile>(m_workingSet, file(side)).read();
+    return m_statements.lines(side);
 }
 
 bool StatementTab::rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change)
 {
-    return RecordFile<StatementFile>(m_workingSet, file(side)).rewrite(change);
+    return m_statements.rewrite(side, change);
 }
 
 void StatementTab::read(Side side)
@@ -191,32 +191,8 @@ void StatementTab::readBoth()
 
 void StatementTab::move(Side from)
 {
-    const int row = descriptionList(from)->selectedRow();
-    if (row < 0)
-        return;
-    const Side to = from == Side::ToPay ? Side::Paid : Side::ToPay;
-    const int size = DataFileSet::recordLines(file(from));
-    const auto source = m_workingSet.content(file(from));
-    if (!source)
-        return;
-    const QList<QByteArray> moved = LineFile::record(*source, row, size);
-    if (moved.isEmpty())
-        return;
-    // Both working copies change first, on their bytes; the refresh that follows brings the two files into the
-    // data folder in one set transaction, so the line is on one side there, never on both or neither.
-    const bool added = m_workingSet.rewriteContent(
-        file(to), [&](const QByteArray& content) { return LineFile::appendRecord(content, moved, size); });
-    if (added) {
-        const bool removed = m_workingSet.rewriteContent(
-            file(from), [&](const QByteArray& content) { return LineFile::removeRecord(content, row, size); });
-        if (!removed) {
-            rewrite(to, [](QList<StatementLine> target) {
-                if (!target.isEmpty())
-                    target.removeLast();
-                return target;
-            });
-        }
-    }
+    // A refresh follows whatever happened: it brings both files into the data folder in one set transaction.
+    m_statements.move(from, descriptionList(from)->selectedRow());
     readBoth();
 }
 
@@ -261,5 +237,5 @@ QString StatementTab::separator() const
 
 bool StatementTab::hasWorkingCopy(Side side) const
 {
-    return LineFile::exists(m_workingSet.files().workingPath(file(side)));
+    return m_statements.hasWorkingCopy(side);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "statements/StatementFile.h"
+#include "statements/Statements.h"
 #include "store/DataFileSet.h"
 
 #include "common/PageValues.h"
@@ -23,11 +23,7 @@ class StatementTab : public QWidget
     Q_OBJECT
 
 public:
-    enum class Side
-    {
-        ToPay,
-        Paid
-    };
+    using Side = Statements::Side;
 
     StatementTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page);
 
@@ -70,6 +66,7 @@ private:
 
     Session& m_session;
     WorkingSet& m_workingSet;
+    Statements m_statements;
     MainState& m_state;
     ColumnList* m_lists[2][3] = {};
     ColumnGroup* m_groups[2] = {};

@@ -56,10 +56,7 @@ private Q_SLOTS:
     {
         StartupHarness h;
         h.writeSuppliedSet();
-        h.session = std::make_unique<Session>(h.tmp.places(), RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")),
-                                              h.clock, h.prompter, h.printer, h.network, h.shell,
-                                              [&](int code) { h.endCodes.append(code); });
-        h.workingSet = std::make_unique<WorkingSet>(*h.session);
+        h.buildSession();
         h.startup = std::make_unique<Startup>(*h.session, *h.workingSet, h.online);
         h.startup->start();
         QVERIFY(h.startup->splash()->isVisible());

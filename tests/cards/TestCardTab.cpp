@@ -3,7 +3,7 @@
 #include "common/ColumnList.h"
 #include "platform/CodePage.h"
 #include "support/Screenshots.h"
-#include "support/StartupHarness.h"
+#include "support/TabHarness.h"
 
 #include <QTabWidget>
 
@@ -32,15 +32,17 @@ Lines card(const QByteArray& name, const QByteArray& bank = "Ziraat", const QByt
 
 struct Cards
 {
-    StartupHarness h;
+    TabHarness h;
     CardTab* tab = nullptr;
 
     explicit Cards(const Lines& records = {})
     {
         h.writeSet("kuzgun", {{}, {}, {}, {}, records});
         h.writeSettings(",", "gg/aa/yyyy");
-        if (h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")))
-            tab = h.mainWindow()->cards();
+        if (h.open()) {
+            tab = h.build<CardTab>();
+            tab->reload();
+        }
     }
 
     Lines file() const { return TempFolders::unscrambledLines(h.set().atRestPath(DataFile::KART)); }
@@ -134,8 +136,7 @@ private Q_SLOTS:
         c.clickRow(c.tab->nameList(), 0);
         c.clickRow(c.tab->nameList(), 1);
         QCOMPARE(c.boxes(), byNumber);
-        c.h.mainWindow()->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
-        saveScreenshot(c.h.mainWindow(), QStringLiteral("card-tab"));
+        saveScreenshot(&c.h.window, QStringLiteral("card-tab"));
     }
 
     void addRefusals_data()

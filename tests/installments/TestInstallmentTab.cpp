@@ -5,7 +5,7 @@
 #include "installments/PurchaseEditDialog.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
-#include "support/StartupHarness.h"
+#include "support/TabHarness.h"
 
 #include <QCalendarWidget>
 
@@ -18,10 +18,10 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-// A logged-in run on 10 May 2008, comma and day first, with the installment tab at hand.
+// The installment tab on its own, on 10 May 2008, comma and day first.
 struct Installments
 {
-    StartupHarness h;
+    TabHarness h;
     InstallmentTab* tab = nullptr;
 
     explicit Installments(const Lines& records = {})
@@ -29,8 +29,10 @@ struct Installments
         h.writeSet("kuzgun", {{}, records});
         h.writeSettings(",", "gg/aa/yyyy");
         h.clock.set(QDateTime(QDate(2008, 5, 10), QTime(9, 0)));
-        if (h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")))
-            tab = h.mainWindow()->installments();
+        if (h.open()) {
+            tab = h.build<InstallmentTab>(h.state);
+            tab->reload();
+        }
     }
 
     ColumnList* list(const char* name) const { return tab->list(QString::fromUtf8(name)); }
@@ -101,8 +103,7 @@ private Q_SLOTS:
         QCOMPARE(t.tab->totalText(QStringLiteral("Text2")), QStringLiteral("1450"));
         QCOMPARE(t.tab->totalText(QStringLiteral("Text3")), QStringLiteral("250"));
         QCOMPARE(t.tab->totalText(QStringLiteral("Text4")), QStringLiteral("650"));
-        t.h.mainWindow()->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
-        saveScreenshot(t.h.mainWindow(), QStringLiteral("installment-tab"));
+        saveScreenshot(&t.h.window, QStringLiteral("installment-tab"));
     }
 
     void addingAPurchase_data()
@@ -237,8 +238,7 @@ private Q_SLOTS:
         QCOMPARE(t.tab->totalText(QStringLiteral("Text3")), QStringLiteral("339,3333333333"));
         auto* monthly = t.tab->findChild<QLineEdit*>(QStringLiteral("Text3"));
         QVERIFY(monthly->fontMetrics().horizontalAdvance(monthly->text()) > monthly->width() - 8);
-        t.h.mainWindow()->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
-        saveScreenshot(t.h.mainWindow(), QStringLiteral("installment-tab-long-total"));
+        saveScreenshot(&t.h.window, QStringLiteral("installment-tab-long-total"));
     }
 
     // Sums carry no binary residue: 1006 - 1005,999999999999 is nothing paid, shown as 0 (not raised to 2).

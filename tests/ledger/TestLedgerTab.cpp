@@ -4,7 +4,7 @@
 #include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
-#include "support/StartupHarness.h"
+#include "support/TabHarness.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -17,11 +17,10 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-// A logged-in run with the ledger tab at hand.
+// The ledger tab on its own, read as the Load reads it.
 struct Ledger
 {
-    StartupHarness h;
-    MainWindow* main = nullptr;
+    TabHarness h;
     LedgerTab* tab = nullptr;
 
     explicit Ledger(const QList<Lines>& dataBlocks = {})
@@ -32,9 +31,10 @@ struct Ledger
         h.writeSet("kuzgun", {data});
         h.writeSettings(",", "gg/aa/yyyy");
         h.clock.set(QDateTime(QDate(2008, 3, 10), QTime(9, 0)));
-        if (h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun"))) {
-            main = h.mainWindow();
-            tab = main->ledger();
+        if (h.open()) {
+            tab = h.build<LedgerTab>(h.state);
+            tab->layOutDays();
+            tab->reload();
         }
     }
 
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(l.text(QStringLiteral("GİRENTOPLAM")), QStringLiteral("100,5"));
         QCOMPARE(l.text(QStringLiteral("ÇIKANTOPLAM")), QStringLiteral("30,25"));
         QCOMPARE(l.text(QStringLiteral("FARK")), QStringLiteral("70,25"));
-        QCOMPARE(l.main->ledger()->difference(), QStringLiteral("70,25"));
+        QCOMPARE(l.tab->difference(), QStringLiteral("70,25"));
 
         const Lines data = l.dataAtRest();
         QCOMPARE(data.size(), 126);
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(data.mid(2 + 16, 4), (Lines{"salary, March", "100", "", ""}));
         QCOMPARE(data.mid(2 + 20, 4), (Lines{"bonus", "0,50", "", ""}));
         QCOMPARE(l.column(QStringLiteral("KAYITLIAYLAR")), QStringList{"2008 .YEAR 3. MONTH"});
-        saveScreenshot(l.main, QStringLiteral("ledger-tab"));
+        saveScreenshot(&l.h.window, QStringLiteral("ledger-tab"));
     }
 
     void refusedAmountKeepsTheWindowOpen()
@@ -195,7 +195,7 @@ private Q_SLOTS:
         });
         QTest::keyClick(l.list(kOut), Qt::Key_Return);
         QCOMPARE(l.column(kOut)[0], QStringLiteral("first"));
-        QCOMPARE(l.main->state().side, QStringLiteral("CIKAN"));
+        QCOMPARE(l.h.state.side, QStringLiteral("CIKAN"));
         QCOMPARE(l.dataAtRest()[4], QByteArray("first"));
     }
 
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QTest::keyClick(l.list(kIn), Qt::Key_Return);
         QCOMPARE(shownDescription, QStringLiteral("gift"));
         QCOMPARE(shownAmount, QStringLiteral("7,50"));
-        QCOMPARE(l.main->state().side, QStringLiteral("GIREN"));
+        QCOMPARE(l.h.state.side, QStringLiteral("GIREN"));
     }
 
     void cancelOnANewMonthCreatesItsBlock()
@@ -405,7 +405,7 @@ private Q_SLOTS:
         QCOMPARE(l.calendar()->selectedDate(), QDate(2007, 12, 10));
         QCOMPARE(l.column(kIn)[0], QStringLiteral("december"));
         QCOMPARE(l.text(QStringLiteral("GİRENTOPLAM")), QStringLiteral("1,5"));
-        QCOMPARE(l.main->focusWidget(), l.list(kIn));
+        QCOMPARE(l.h.window.focusWidget(), l.list(kIn));
     }
 
     void recordedMonthKeepsTheDayWhereItCan()

@@ -6,6 +6,7 @@
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
+#include "support/TabHarness.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -15,17 +16,27 @@ using Side = StatementTab::Side;
 
 namespace {
 
-struct Statements
+// The statement tab on its own, or (for what ends the program) inside a whole logged-in run.
+struct StatementTabRun
 {
-    StartupHarness h;
+    TabHarness alone;
+    StartupHarness whole;
+    TestRun& h;
     StatementTab* tab = nullptr;
 
-    Statements(const Lines& toPay = {}, const Lines& paid = {})
+    explicit StatementTabRun(const Lines& toPay = {}, const Lines& paid = {}, bool withMainWindow = false)
+        : h(withMainWindow ? static_cast<TestRun&>(whole) : alone)
     {
         h.writeSet("kuzgun", {{}, {}, toPay, paid});
         h.writeSettings(",", "gg/aa/yyyy");
-        if (h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")))
-            tab = h.mainWindow()->statements();
+        if (withMainWindow) {
+            if (whole.startToPasswordWindow() && whole.logIn(QStringLiteral("kuzgun")))
+                tab = whole.mainWindow()->statements();
+        } else if (alone.open()) {
+            tab = alone.build<StatementTab>(alone.state);
+            tab->reloadToPay();
+            tab->reloadPaid();
+        }
     }
 
     QStringList column(const char* name) const
@@ -79,24 +90,24 @@ private Q_SLOTS:
 
     void listsAndTotals()
     {
-        Statements s({"a", "10,50", "b", "4,50"}, {"c", "0,10", "d", "0,20"});
+        StatementTabRun s({"a", "10,50", "b", "4,50"}, {"c", "0,10", "d", "0,20"});
         QVERIFY(s.tab);
         QCOMPARE(s.column("KARTNO"), (QStringList{"1", "2"}));
         QCOMPARE(s.column("KARTAÇIKLAMA2"), (QStringList{"c", "d"}));
         QCOMPARE(s.tab->total(Side::ToPay), QStringLiteral("15"));
         QCOMPARE(s.tab->total(Side::Paid), QStringLiteral("0,3"));
-        s.h.mainWindow()->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
-        s.clickRow("KARTTUTAR", 1);
-        saveScreenshot(s.h.mainWindow(), QStringLiteral("statements-tab"));
 
-        Statements empty;
+        s.clickRow("KARTTUTAR", 1);
+        saveScreenshot(&s.alone.window, QStringLiteral("statements-tab"));
+
+        StatementTabRun empty;
         QCOMPARE(empty.column("KARTNO"), QStringList());
         QCOMPARE(empty.tab->total(Side::ToPay), QStringLiteral("0"));
     }
 
     void clickingSelectsTheSideRow()
     {
-        Statements s(kToPay, {"x", "1"});
+        StatementTabRun s(kToPay, {"x", "1"});
         s.clickRow("KARTNO2", 0);
         s.clickRow("KARTTUTAR", 2);
         QCOMPARE(s.tab->descriptionList(Side::ToPay)->selectedRow(), 2);
@@ -106,7 +117,7 @@ private Q_SLOTS:
 
     void moveWithoutSelectionDoesNothing()
     {
-        Statements s(kToPay, {"x", "1"});
+        StatementTabRun s(kToPay, {"x", "1"});
         const Lines toPay = s.file(Side::ToPay);
         s.press("Command2");
         s.press("Command3");
@@ -117,7 +128,7 @@ private Q_SLOTS:
 
     void moveRightThenLeft()
     {
-        Statements s(kToPay, {"x", "1"});
+        StatementTabRun s(kToPay, {"x", "1"});
         s.clickRow("KARTAÇIKLAMA", 0);
         s.press("Command2");
         QCOMPARE(s.column("KARTNO"), (QStringList{"1", "2"}));
@@ -137,7 +148,7 @@ private Q_SLOTS:
     void descriptionLikeAnAmountAndDuplicates()
     {
         // "100" is a description here and an amount there; two lines share "dup".
-        Statements s({"500", "100", "100", "500", "dup", "1", "dup", "2"});
+        StatementTabRun s({"500", "100", "100", "500", "dup", "1", "dup", "2"});
         s.clickRow("KARTAÇIKLAMA", 1);
         s.press("Command2");
         QCOMPARE(s.file(Side::Paid), (Lines{"kuzgun", "100", "500"}));
@@ -161,7 +172,7 @@ private Q_SLOTS:
         QFETCH(int, selected);
         QFETCH(bool, answer);
         QFETCH(Lines, left);
-        Statements s(kToPay);
+        StatementTabRun s(kToPay);
         if (selected >= 0)
             s.clickRow("KARTTUTAR", selected);
         s.h.prompter.answers = {answer};
@@ -219,7 +230,7 @@ private Q_SLOTS:
         QFETCH(bool, staysOpen);
         QFETCH(Lines, toPay);
         QFETCH(Lines, paid);
-        Statements s(kToPay, {"fuel", "45"});
+        StatementTabRun s(kToPay, {"fuel", "45"});
         QCOMPARE(s.add(description, amount, side), staysOpen);
         QCOMPARE(s.h.prompter.texts(), messages);
         for (const auto& shown : s.h.prompter.shown)
@@ -230,7 +241,7 @@ private Q_SLOTS:
 
     void addWindowStartsOnTheToPaySide()
     {
-        Statements s;
+        StatementTabRun s;
         QString first;
         QStringList items;
         QStringList order;
@@ -258,7 +269,7 @@ private Q_SLOTS:
 
     void addingWithoutAWorkingCopyEndsTheProgram()
     {
-        Statements s;
+        StatementTabRun s({}, {}, true);
         QFile::remove(s.h.set().workingPath(DataFile::EKSTREODENECEK));
         s.add(QStringLiteral("tax"), QStringLiteral("5"));
         QCOMPARE(s.h.prompter.texts(), QStringList{"Data file not found..."});
@@ -290,7 +301,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(QStringList, messages);
         QFETCH(Lines, file);
-        Statements s(kToPay, {"fuel", "45"});
+        StatementTabRun s(kToPay, {"fuel", "45"});
         const Side which = side == 0 ? Side::ToPay : Side::Paid;
         if (selected >= 0)
             s.clickRow(side == 0 ? "KARTNO" : "KARTNO2", selected);
@@ -316,7 +327,7 @@ private Q_SLOTS:
 
     void editWindowShowsTheRowAndAnUnchangedEditKeepsTheFile()
     {
-        Statements s(kToPay);
+        StatementTabRun s(kToPay);
         s.clickRow("KARTAÇIKLAMA", 1);
         QString shown[2];
         onNextModal([&](QWidget* w) {
@@ -337,7 +348,7 @@ private Q_SLOTS:
 
     void editOnAnEmptyList()
     {
-        Statements s;
+        StatementTabRun s;
         QString shown = QStringLiteral("unset");
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<StatementEntry*>(w);

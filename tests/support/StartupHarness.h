@@ -2,31 +2,20 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "common/Session.h"
 #include "store/PasswordCheckDialog.h"
 #include "store/Scrambler.h"
-#include "store/WorkingSet.h"
-#include "support/FakeClock.h"
-#include "support/FakeOnline.h"
-#include "support/RecordingPrompter.h"
-#include "support/TempFolders.h"
+#include "support/TestRun.h"
 #include "support/Typing.h"
 
 #include <QLineEdit>
-#include <QList>
 #include <QPushButton>
 #include <QTest>
 
-#include <memory>
-
-// One run of the program in a test: temporary folders, a fake clock, recorded message boxes, and the
-// start-up chain up to the password window.
-class StartupHarness
+// One run of the program in a test: the start-up chain up to the password window, and on to the main window.
+class StartupHarness : public TestRun
 {
 public:
-    explicit StartupHarness(RegionalRules rules = RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")))
-        : m_rules(std::move(rules))
-    {}
+    using TestRun::TestRun;
 
     // A fresh run on the same folders, as after a restart.
     void restart()
@@ -38,33 +27,10 @@ public:
         prompter.clear();
     }
 
-    void writeSet(const QByteArray& plainPassword, const QList<QList<QByteArray>>& records = {})
-    {
-        const DataFileSet set(tmp.places());
-        for (int i = 0; i < DataFileSet::kCount; ++i) {
-            QList<QByteArray> lines{plainPassword};
-            lines += records.value(i);
-            TempFolders::writeScrambled(set.atRestPath(DataFileSet::files()[i]), lines);
-        }
-    }
-    void writeSettings(const QByteArray& separator, const QByteArray& order)
-    {
-        TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), separator + "\r\n" + order + "\r\n");
-    }
-    // A supplied set for the rules of this machine.
-    void writeSuppliedSet()
-    {
-        writeSet("kuzgun");
-        writeSettings(m_rules.decimalSeparator() == QLatin1Char(',') ? "," : ".",
-                      m_rules.dayFirst() ? "gg/aa/yyyy" : "aa/gg/yyyy");
-    }
-
-    // Builds the run and takes the splash's passwordTimer step; true when the password window is up.
+    // Builds the run and takes the splash's timer step; true when the password window is up.
     bool startToPasswordWindow()
     {
-        session = std::make_unique<Session>(tmp.places(), m_rules, clock, prompter, printer, *net, shell,
-                                            [this](int code) { endCodes.append(code); });
-        workingSet = std::make_unique<WorkingSet>(*session);
+        buildSession();
         startup = std::make_unique<Startup>(*session, *workingSet, online);
         startup->start();
         startup->showPasswordWindow();
@@ -82,36 +48,6 @@ public:
 
     PasswordCheckDialog* passwordWindow() const { return startup ? startup->passwordWindow() : nullptr; }
     MainWindow* mainWindow() const { return startup ? startup->mainWindow() : nullptr; }
-    DataFileSet set() const { return DataFileSet(tmp.places()); }
 
-    bool anyWorkingCopy() const
-    {
-        for (DataFile f : DataFileSet::files()) {
-            if (QFile::exists(set().workingPath(f)))
-                return true;
-        }
-        return false;
-    }
-
-    TempFolders tmp;
-    FakeClock clock;
-    RecordingPrompter prompter;
-    FakeNetwork network;
-    FakeShell shell;
-    // The network the run uses; a test may hand it a real one before the start.
-    Network* net = &network;
-    // Pages go to PDF files in the temporary folder.
-    SystemPrinter printer{tmp.root() + QStringLiteral("/printed")};
-    QList<int> endCodes;
-    OnlineSettings online = [] {
-        OnlineSettings settings;
-        settings.updateServer = QUrl(QStringLiteral("http://updates.invalid"));
-        return settings;
-    }();
-    std::unique_ptr<Session> session;
-    std::unique_ptr<WorkingSet> workingSet;
     std::unique_ptr<Startup> startup;
-
-private:
-    RegionalRules m_rules;
 };
