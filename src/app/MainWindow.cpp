@@ -264,9 +264,10 @@ void MainWindow::checkForUpdate()
     m_state.updateCheckDue = false;
     m_session.network().fetch(m_online.versionFile(), 10000, this, [this](const QByteArray& body) {
         const auto published = OnlineText::publishedVersion(CodePage::decode(body));
+        const bool newer = published && OnlineText::isNewer(*published, QStringLiteral(KESENOT_VERSION));
+        Q_EMIT updateCheckAnswered(newer);
         // One update window at a time: the user may have opened it from the Help menu meanwhile.
-        if (!published || !OnlineText::isNewer(*published, QStringLiteral(KESENOT_VERSION)) || m_session.hasEnded() ||
-            m_updateWindowOpen)
+        if (!newer || m_session.hasEnded() || m_updateWindowOpen)
             return;
         m_session.prompter().message(
             this, QStringLiteral("New version of the program has been found. Update module will be run.."));

@@ -71,6 +71,8 @@ public:
 Q_SIGNALS:
     // The right password was typed and the window is shown for the first time.
     void passwordAccepted();
+    // The automatic update check got its answer: whether a newer version is published.
+    void updateCheckAnswered(bool newer);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -67,8 +67,23 @@ class TestProgram : public QObject
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
-    // The working copies appear part-way through the main window's Load; the readers that follow are quick.
-    static void waitForTheLoad() { QTest::qWait(500); }
+    // The working copies appear part-way through the main window's Load: it is done once the data folder and
+    // the working copies stay as they are over several looks in a row (a look every 50 ms).
+    static void waitForTheLoad(const TempFolders& tmp)
+    {
+        const auto look = [&] {
+            return std::pair(snapshot(dataFolder(tmp)), snapshot(workFolder(tmp)));
+        };
+        auto previous = look();
+        int unchanged = 0;
+        const auto still = [&] {
+            auto now = look();
+            unchanged = now == previous ? unchanged + 1 : 0;
+            previous = std::move(now);
+            return unchanged >= 5;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(still(), 10000);
+    }
 
     static QMap<QString, QByteArray> snapshot(const QString& folder)
     {
@@ -97,7 +112,7 @@ private Q_SLOTS:
         }
         auto first = start(tmp, QStringLiteral("de_DE.UTF-8"));
         QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
-        waitForTheLoad();
+        waitForTheLoad(tmp);
         const auto dataBefore = snapshot(dataFolder(tmp));
 
         auto second = start(tmp, QStringLiteral("de_DE.UTF-8"), other);
@@ -149,7 +164,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(TempFolders::unscrambledLines(dataFolder(tmp) + QStringLiteral("/TAKSIT.MDF")),
                                   (Lines{"kuzgun", "tv, big", "03/15/2008 ", "1500.50", "12"}), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
-        waitForTheLoad();
+        waitForTheLoad(tmp);
         QCOMPARE(TempFolders::readAll(dataFolder(tmp) + QStringLiteral("/AYIRAC.MDF")),
                  QByteArray(".\r\naa/gg/yyyy\r\n"));
         QCOMPARE(TempFolders::unscrambledLines(dataFolder(tmp) + QStringLiteral("/EKSTREODENECEK.MDF")),
@@ -179,7 +194,7 @@ private Q_SLOTS:
         // The same machine again changes no file.
         auto fourth = start(tmp, QStringLiteral("en_US.UTF-8"));
         QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
-        waitForTheLoad();
+        waitForTheLoad(tmp);
         QCOMPARE(snapshot(dataFolder(tmp)), dataBefore);
         QCOMPARE(terminate(*fourth), 0);
     }
@@ -230,7 +245,7 @@ private Q_SLOTS:
 
         auto p = start(tmp, QStringLiteral("de_DE.UTF-8"));
         QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
-        waitForTheLoad();
+        waitForTheLoad(tmp);
         ::kill(pid_t(p->processId()), signal);
         QVERIFY(p->waitForFinished(10000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSignalSpy>
 
 namespace {
 
@@ -265,9 +266,10 @@ private Q_SLOTS:
         h.network.document = "VERSIYON1.8";
         QVERIFY(h.startToPasswordWindow() && h.logIn(QStringLiteral("kuzgun")));
         int windows = -1;
+        QSignalSpy answered(h.mainWindow(), &MainWindow::updateCheckAnswered);
         onNextModal([&](QWidget* w) {
             h.mainWindow()->checkForUpdate();
-            QTest::qWait(100); // its answer arrives
+            QTRY_COMPARE(answered.size(), 1);
             windows = int(h.mainWindow()->findChildren<UpdateDialog*>().size());
             w->close();
         });
@@ -322,6 +324,7 @@ private Q_SLOTS:
                 w->close();
             });
         }
+        QSignalSpy answered(o.main, &MainWindow::updateCheckAnswered);
         o.main->onUpdateTimer();
         QVERIFY(!o.main->state().updateCheckDue);
         if (announced) {
@@ -329,7 +332,8 @@ private Q_SLOTS:
             QCOMPARE(o.h.prompter.texts(),
                      QStringList{"New version of the program has been found. Update module will be run.."});
         } else {
-            QTest::qWait(1500);
+            QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 15000);
+            QCOMPARE(answered.first().first().toBool(), false);
             QVERIFY(o.h.prompter.shown.isEmpty());
         }
     }

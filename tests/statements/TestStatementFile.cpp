@@ -1,4 +1,3 @@
-#include "cards/CardFile.h"
 #include "statements/StatementFile.h"
 
 #include <QTest>
@@ -42,22 +41,6 @@ private Q_SLOTS:
         QVERIFY(StatementFile::hasDescription(lines, QStringLiteral("100")));
         QVERIFY(!StatementFile::hasDescription(lines, QStringLiteral("500")));
         QCOMPARE(StatementFile::parse({"cut"}).first(), (StatementLine{"cut", ""}));
-    }
-
-    void cardsAreNineteenLines()
-    {
-        QStringList records;
-        for (int i = 0; i < 19; ++i)
-            records.append(QStringLiteral("f%1").arg(i));
-        records += QStringList{"second", "bank"};
-        const QList<CardRecord> cards = CardFile::parse(records);
-        QCOMPARE(cards.size(), 2);
-        QCOMPARE(cards[0][18], QStringLiteral("f18"));
-        QCOMPARE(cards[1][1], QStringLiteral("bank"));
-        QCOMPARE(cards[1][18], QString());
-        QCOMPARE(CardFile::lines(cards).size(), 38);
-        QVERIFY(CardFile::hasName(cards, QStringLiteral("second")));
-        QVERIFY(!CardFile::hasName(cards, QStringLiteral("bank")));
     }
 };
 

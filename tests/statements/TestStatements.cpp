@@ -1,0 +1,79 @@
+#include "platform/CodePage.h"
+#include "statements/Statements.h"
+#include "support/TestRun.h"
+
+#include <QTest>
+
+using Lines = QList<QByteArray>;
+using Side = Statements::Side;
+
+namespace {
+
+// The working copies of a set with two statement files, without any window.
+struct Books
+{
+    TestRun run;
+    std::unique_ptr<Statements> statements;
+
+    Books(const Lines& toPay, const Lines& paid)
+    {
+        run.writeSet("kuzgun", {{}, {}, toPay, paid});
+        run.writeSettings(",", "gg/aa/yyyy");
+        run.buildSession();
+        run.workingSet->files().setPasswordLine("kuzgun");
+        QString error;
+        if (run.workingSet->makeWorkingCopies(&error))
+            statements = std::make_unique<Statements>(*run.workingSet);
+    }
+    QByteArray working(Side side) const { return TempFolders::readAll(run.set().workingPath(Statements::file(side))); }
+};
+
+} // namespace
+
+class TestStatements : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aLineMovesToTheEndOfTheOtherSideByteForByte()
+    {
+        const QByteArray turkish = CodePage::encode(QStringLiteral("Çarşı"));
+        Books b({"rent", "500", turkish, "12,50", "tax", "7"}, {"fuel", "45"});
+        QVERIFY(b.statements);
+        QVERIFY(b.statements->move(Side::ToPay, 1));
+        QCOMPARE(b.working(Side::ToPay), QByteArray("kuzgun\r\nrent\r\n500\r\ntax\r\n7\r\n"));
+        QCOMPARE(b.working(Side::Paid), "kuzgun\r\nfuel\r\n45\r\n" + turkish + "\r\n12,50\r\n");
+        // The data folder is untouched until the next save, which takes both files at once.
+        QCOMPARE(TempFolders::unscrambledLines(b.run.set().atRestPath(DataFile::EKSTREODENEN)),
+                 (Lines{"kuzgun", "fuel", "45"}));
+        QVERIFY(b.run.workingSet->save());
+        QCOMPARE(TempFolders::unscrambledLines(b.run.set().atRestPath(DataFile::EKSTREODENEN)),
+                 (Lines{"kuzgun", "fuel", "45", turkish, "12,50"}));
+        QCOMPARE(TempFolders::unscrambledLines(b.run.set().atRestPath(DataFile::EKSTREODENECEK)),
+                 (Lines{"kuzgun", "rent", "500", "tax", "7"}));
+
+        QVERIFY(b.statements->move(Side::Paid, 0));
+        QCOMPARE(b.statements->lines(Side::ToPay).last(), (StatementLine{"fuel", "45"}));
+    }
+
+    void nothingMovesWithoutALine_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("no row selected") << -1;
+        QTest::newRow("past the last line") << 2;
+    }
+    void nothingMovesWithoutALine()
+    {
+        QFETCH(int, row);
+        Books b({"rent", "500", "tax", "7"}, {});
+        const QByteArray toPay = b.working(Side::ToPay);
+        const QByteArray paid = b.working(Side::Paid);
+        QVERIFY(!b.statements->move(Side::ToPay, row));
+        QCOMPARE(b.working(Side::ToPay), toPay);
+        QCOMPARE(b.working(Side::Paid), paid);
+        QVERIFY(b.run.prompter.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestStatements)
+#include "TestStatements.moc"

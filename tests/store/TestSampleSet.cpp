@@ -1,0 +1,153 @@
+#include "app/RegionalSettings.h"
+#include "cards/CardFile.h"
+#include "installments/InstallmentFile.h"
+#include "ledger/LedgerFile.h"
+#include "statements/StatementFile.h"
+#include "store/RecordFile.h"
+#include "store/Scrambler.h"
+#include "support/TestRun.h"
+
+#include <QDir>
+#include <QTest>
+
+// A small set written by the program and kept in tests/data/sample-set: reading it must give the records below,
+// and writing those records must give its files byte for byte. The on-disk format is pinned by these files, not
+// by the scrambler or the writers of the day.
+namespace {
+
+const QByteArray kPassword = "defter";
+const RegionalRules kRules(',', true, QStringLiteral("dd.MM.yyyy"));
+
+QString sampleFolder()
+{
+    return qEnvironmentVariable("KESENOT_TEST_DATA") + QStringLiteral("/sample-set");
+}
+
+MonthSlots march2008()
+{
+    MonthSlots slots;
+    slots[0] = {QStringLiteral("maaş"), QStringLiteral("1500,75"), QString(), QString()};
+    slots[2] = {QString(), QString(), QStringLiteral("kira"), QStringLiteral("600")};
+    slots[30] = {QStringLiteral("ikramiye"), QStringLiteral("250"), QStringLiteral("Çarşı"), QStringLiteral("45,5")};
+    return slots;
+}
+
+const QList<InstallmentRecord> kPurchases = {
+    {QStringLiteral("buzdolabı"), QStringLiteral("01.02.2008 "), QStringLiteral("1200"), QStringLiteral("12")},
+    {QStringLiteral("telefon"), QStringLiteral("15.03.2008 "), QStringLiteral("600,50"), QStringLiteral("6")}};
+const QList<StatementLine> kToPay = {{QStringLiteral("market"), QStringLiteral("45,90")},
+                                     {QStringLiteral("Şişli eczane"), QStringLiteral("12")}};
+const QList<StatementLine> kPaid = {{QStringLiteral("elektrik"), QStringLiteral("80,25")}};
+
+CardRecord card()
+{
+    CardRecord c;
+    const QStringList fields = {"Bonus",
+                                "Garanti",
+                                "4543 1234 5678 9012",
+                                "Ayşe Yılmaz",
+                                "TR12 0006",
+                                "12/27",
+                                "123",
+                                "visa",
+                                "998877",
+                                "4321",
+                                "ayse",
+                                "gizli",
+                                "pin: doğum",
+                                "",
+                                "",
+                                "",
+                                "",
+                                "",
+                                "son not"};
+    for (int f = 0; f < CardFile::kFields; ++f)
+        c[f] = fields[f];
+    return c;
+}
+
+} // namespace
+
+class TestSampleSet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsBackToKnownRecords()
+    {
+        TestRun run(kRules);
+        for (const QString& name : QDir(sampleFolder()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(sampleFolder() + QLatin1Char('/') + name, run.tmp.places().dataPath(name)));
+        run.buildSession();
+        DataFileSet& set = run.workingSet->files();
+
+        const DataFileSet::SetCheck check = set.checkSet();
+        QVERIFY(check.passwordsEqual());
+        QCOMPARE(RegionalSettings::check(run.tmp.places(), kRules).status, RegionalSettings::Status::Ok);
+        set.setPasswordLine(kPassword);
+        QString error;
+        QVERIFY2(run.workingSet->makeWorkingCopies(&error), qPrintable(error));
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::DATA)).left(8), kPassword + "\r\n");
+
+        const LedgerFile::Month month =
+            LedgerFile::readContent(*run.workingSet->content(DataFile::DATA), LedgerFile::marker(2008, 3), kRules);
+        QCOMPARE(month.recordedMonths, (QStringList{LedgerFile::recordedMonthEntry(LedgerFile::marker(2008, 2)),
+                                                    LedgerFile::recordedMonthEntry(LedgerFile::marker(2008, 3))}));
+        QVERIFY(month.slots);
+        QCOMPARE(*month.slots, march2008());
+        QCOMPARE(month.incoming, 1750.75);
+        QCOMPARE(month.outgoing, 645.5);
+        QCOMPARE(RecordFile<InstallmentFile>(*run.workingSet, DataFile::TAKSIT).read(), kPurchases);
+        QCOMPARE(RecordFile<StatementFile>(*run.workingSet, DataFile::EKSTREODENECEK).read(), kToPay);
+        QCOMPARE(RecordFile<StatementFile>(*run.workingSet, DataFile::EKSTREODENEN).read(), kPaid);
+        QCOMPARE(RecordFile<CardFile>(*run.workingSet, DataFile::KART).read(), QList<CardRecord>{card()});
+        QVERIFY(run.prompter.shown.isEmpty());
+    }
+
+    void theProgramWritesTheSameBytes()
+    {
+        TestRun run(kRules);
+        run.tmp.places().prepareDataFolder();
+        run.tmp.places().prepareWorkFolder();
+        run.buildSession();
+        DataFileSet& set = run.workingSet->files();
+        QString error;
+        QVERIFY(set.writeSuppliedSet(&error));
+        QVERIFY(RegionalSettings::writeForMachine(run.tmp.places(), kRules, &error));
+        set.setPasswordLine("kuzgun");
+        QVERIFY(run.workingSet->makeWorkingCopies(&error));
+        QVERIFY2(set.changePassword(kPassword, &error), qPrintable(error));
+        set.setPasswordLine(kPassword);
+
+        // February first, so the file keeps its blocks in the order they were first saved.
+        for (const auto& [month, slots] : {std::pair{2, MonthSlots{}}, std::pair{3, march2008()}}) {
+            QVERIFY(run.workingSet->rewriteContent(DataFile::DATA, [&](const QByteArray& content) {
+                return LedgerFile::saveContent(content, LedgerFile::marker(2008, month), slots);
+            }));
+        }
+        QVERIFY(
+            RecordFile<InstallmentFile>(*run.workingSet, DataFile::TAKSIT).rewrite([](auto) { return kPurchases; }));
+        QVERIFY(
+            RecordFile<StatementFile>(*run.workingSet, DataFile::EKSTREODENECEK).rewrite([](auto) { return kToPay; }));
+        QVERIFY(RecordFile<StatementFile>(*run.workingSet, DataFile::EKSTREODENEN).rewrite([](auto) { return kPaid; }));
+        QVERIFY(RecordFile<CardFile>(*run.workingSet, DataFile::KART).rewrite([](auto) {
+            return QList<CardRecord>{card()};
+        }));
+        QVERIFY(run.workingSet->save());
+
+        // Set KESENOT_WRITE_SAMPLE to a folder to get the files anew after a deliberate change of the format.
+        const QString writeTo = qEnvironmentVariable("KESENOT_WRITE_SAMPLE");
+        QStringList names{RegionalSettings::fileName()};
+        for (DataFile f : DataFileSet::files())
+            names.append(DataFileSet::fileName(f));
+        for (const QString& name : names) {
+            const QByteArray written = TempFolders::readAll(run.tmp.places().dataPath(name));
+            if (!writeTo.isEmpty())
+                TempFolders::writeAll(writeTo + QLatin1Char('/') + name, written);
+            QCOMPARE(written, TempFolders::readAll(sampleFolder() + QLatin1Char('/') + name));
+        }
+    }
+};
+
+QTEST_MAIN(TestSampleSet)
+#include "TestSampleSet.moc"
