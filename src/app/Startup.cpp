@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "common/Session.h"
-#include "common/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "store/Backups.h"
 #include "store/PasswordCheckDialog.h"
 #include "store/WorkingSet.h"

@@ -6,8 +6,8 @@
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/TextBox.h"
-#include "common/WindowPlacement.h"
 #include "installments/InstallmentTab.h"
+#include "platform/WindowPlacement.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>

@@ -7,7 +7,7 @@
 #include "common/Session.h"
 #include "common/TextBox.h"
 #include "common/Twips.h"
-#include "common/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,12 @@
 #include "AboutDialog.h"
 
+#include "common/Colours.h"
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/Version.h"
 #include "common/Widgets.h"
-#include "common/WindowPlacement.h"
 #include "platform/DesktopShell.h"
+#include "platform/WindowPlacement.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -55,7 +56,7 @@ AboutDialog::AboutDialog(Session& session, const OnlineSettings& online, QWidget
     link.setUnderline(!address.isEmpty());
     m_Label1->setFont(link);
     QPalette p = m_Label1->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 128, 128));
+    p.setColor(QPalette::WindowText, Colours::link);
     m_Label1->setPalette(p);
     m_Label1->setCursor(Qt::PointingHandCursor);
     m_Label1->setToolTip(QStringLiteral("Programın Sitesine Gitmek İçin Tıklayınız"));

@@ -2,7 +2,7 @@
 
 #include "common/Logo.h"
 #include "common/Widgets.h"
-#include "common/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 #include <QLabel>
 

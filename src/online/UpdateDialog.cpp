@@ -3,11 +3,11 @@
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/Version.h"
-#include "common/WindowPlacement.h"
 #include "online/OnlineText.h"
 #include "platform/CodePage.h"
 #include "platform/DesktopShell.h"
 #include "platform/Network.h"
+#include "platform/WindowPlacement.h"
 
 #include <QLabel>
 #include <QLineEdit>

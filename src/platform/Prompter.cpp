@@ -1,6 +1,6 @@
 #include "Prompter.h"
 
-#include "common/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QMessageBox>

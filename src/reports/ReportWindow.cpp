@@ -7,8 +7,8 @@
 #include "common/Session.h"
 #include "common/Twips.h"
 #include "common/Widgets.h"
-#include "common/WindowPlacement.h"
 #include "platform/Prompter.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/TextBox.h"
-#include "common/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "store/LineFile.h"
 
 #include <QComboBox>
