@@ -43,7 +43,7 @@ using Twips::px;
 
 namespace {
 
-// The tab pages hold controls down to 10650 twips; the strip under the tabs holds AYIRAÇ and dateOrder.
+// The tab pages hold controls down to 10650 twips; the strip under the tabs holds AYIRAÇ and TARIHCI.
 constexpr int kWidth = 13275;
 constexpr int kPageHeight = 10680;
 constexpr int kStripHeight = 300;

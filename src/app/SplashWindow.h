@@ -17,11 +17,11 @@ public:
     QTimer* passwordTimer() const { return m_ZAMAN1; }
     QTimer* statusTimer() const { return m_ZAMAN2; }
 
-    // One tick of statusTimer: the next status text.
+    // One tick of ZAMAN2, the status timer: the next status text.
     void showNextStatus();
 
 Q_SIGNALS:
-    // The first tick of passwordTimer: time to show the password window.
+    // The first tick of ZAMAN1, the password timer: time to show the password window.
     void splashShown();
 
 protected:
