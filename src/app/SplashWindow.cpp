@@ -3,6 +3,7 @@
 #include "common/Logo.h"
 #include "common/Twips.h"
 #include "common/Version.h"
+#include "common/Widgets.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -40,17 +41,12 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     Label1->setFont(subtitleFont);
     Label1->setGeometry(Twips::rect(2520, 1260, 4200, 360));
 
-    auto* lblVersion = new QLabel(QStringLiteral("Version " KESENOT_VERSION), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setGeometry(Twips::rect(2520, 1740, 2400, 300));
+    Widgets::label(QStringLiteral("Version " KESENOT_VERSION), this, Twips::rect(2520, 1740, 2400, 300),
+                   QStringLiteral("lblVersion"));
 
-    auto* lblPlatform = new QLabel(QStringLiteral("2008"), this);
-    lblPlatform->setObjectName(QStringLiteral("lblPlatform"));
-    lblPlatform->setGeometry(Twips::rect(2520, 2070, 2400, 300));
+    Widgets::label(QStringLiteral("2008"), this, Twips::rect(2520, 2070, 2400, 300), QStringLiteral("lblPlatform"));
 
-    auto* lblCompany = new QLabel(QStringLiteral("Mr.Velvan"), this);
-    lblCompany->setObjectName(QStringLiteral("lblCompany"));
-    lblCompany->setGeometry(Twips::rect(2520, 2400, 4200, 300));
+    Widgets::label(QStringLiteral("Mr.Velvan"), this, Twips::rect(2520, 2400, 4200, 300), QStringLiteral("lblCompany"));
 
     m_Label2 = new QLabel(QStringLiteral("..................PLease Wait................."), this);
     m_Label2->setObjectName(QStringLiteral("Label2"));

@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include "common/TextBox.h"
 #include "common/Twips.h"
+#include "common/Widgets.h"
 #include "platform/WindowPlacement.h"
 
 #include <QLabel>
@@ -23,17 +24,13 @@ DayEntryDialog::DayEntryDialog(Session& session, LedgerTab& ledger, LedgerTab::S
     setWindowIcon(Logo::icon());
     setFixedSize(Twips::px(7500), Twips::px(1260));
 
-    auto* Label1 = new QLabel(QStringLiteral("DESCRIPTION"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Twips::rect(240, 120, 5295, 240));
+    Widgets::label(QStringLiteral("DESCRIPTION"), this, Twips::rect(240, 120, 5295, 240), QStringLiteral("Label1"));
     m_ACIKLAMA = new QLineEdit(this);
     m_ACIKLAMA->setObjectName(QStringLiteral("AÇIKLAMA"));
     m_ACIKLAMA->setGeometry(Twips::rect(240, 360, 5295, 285));
     CodePageFilter::attach(m_ACIKLAMA);
 
-    auto* Label2 = new QLabel(QStringLiteral("TOTAL"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(Twips::rect(5640, 120, 1335, 240));
+    Widgets::label(QStringLiteral("TOTAL"), this, Twips::rect(5640, 120, 1335, 240), QStringLiteral("Label2"));
     m_TOTAL = new QLineEdit(this);
     m_TOTAL->setObjectName(QStringLiteral("TOTAL"));
     m_TOTAL->setMaxLength(20);

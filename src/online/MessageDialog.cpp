@@ -2,6 +2,7 @@
 
 #include "common/Logo.h"
 #include "common/Session.h"
+#include "common/Widgets.h"
 #include "online/OnlineText.h"
 #include "platform/CodePage.h"
 #include "platform/Network.h"
@@ -22,21 +23,15 @@ MessageDialog::MessageDialog(Session& session, const OnlineSettings& online, QWi
     setWindowIcon(Logo::icon());
     resize(480, 330);
 
-    auto* Label1 = new QLabel(QStringLiteral("SENDER"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(12, 14, 90, 21);
+    Widgets::label(QStringLiteral("SENDER"), this, QRect(12, 14, 90, 21), QStringLiteral("Label1"));
     m_Text1 = new QLineEdit(this);
     m_Text1->setObjectName(QStringLiteral("Text1"));
     m_Text1->setGeometry(110, 14, 358, 21);
-    auto* Label2 = new QLabel(QStringLiteral("MAIL ADRESS"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(12, 42, 90, 21);
+    Widgets::label(QStringLiteral("MAIL ADRESS"), this, QRect(12, 42, 90, 21), QStringLiteral("Label2"));
     m_Text2 = new QLineEdit(this);
     m_Text2->setObjectName(QStringLiteral("Text2"));
     m_Text2->setGeometry(110, 42, 358, 21);
-    auto* Label3 = new QLabel(QStringLiteral("MESSAGE"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(12, 72, 200, 18);
+    Widgets::label(QStringLiteral("MESSAGE"), this, QRect(12, 72, 200, 18), QStringLiteral("Label3"));
     m_Text3 = new QPlainTextEdit(this);
     m_Text3->setObjectName(QStringLiteral("Text3"));
     m_Text3->setGeometry(12, 92, 456, 180);
@@ -45,9 +40,8 @@ MessageDialog::MessageDialog(Session& session, const OnlineSettings& online, QWi
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->setAutoDefault(false);
     m_Command1->setGeometry(180, 284, 120, 32);
-    m_Label4 = new QLabel(QStringLiteral("..............PLEASE WAIT................"), this);
-    m_Label4->setObjectName(QStringLiteral("Label4"));
-    m_Label4->setGeometry(90, 284, 300, 32);
+    m_Label4 = Widgets::label(QStringLiteral("..............PLEASE WAIT................"), this,
+                              QRect(90, 284, 300, 32), QStringLiteral("Label4"));
     m_Label4->setAlignment(Qt::AlignCenter);
     m_Label4->setAutoFillBackground(true);
     QPalette p = m_Label4->palette();

@@ -3,6 +3,7 @@
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/Version.h"
+#include "common/Widgets.h"
 #include "online/OnlineText.h"
 #include "platform/CodePage.h"
 #include "platform/DesktopShell.h"
@@ -36,17 +37,13 @@ UpdateDialog::UpdateDialog(Session& session, const OnlineSettings& online, QWidg
     setWindowIcon(Logo::icon());
     setFixedSize(420, 200);
 
-    auto* Label1 = new QLabel(QStringLiteral("This Kesenot Version"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 16, 160, 21);
+    Widgets::label(QStringLiteral("This Kesenot Version"), this, QRect(16, 16, 160, 21), QStringLiteral("Label1"));
     auto* versionBox = new QLineEdit(QStringLiteral(KESENOT_VERSION), this);
     versionBox->setObjectName(QStringLiteral("Text1"));
     versionBox->setReadOnly(true);
     versionBox->setGeometry(184, 16, 220, 21);
 
-    auto* Label2 = new QLabel(QStringLiteral("Online Kesenot Version"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(16, 46, 160, 21);
+    Widgets::label(QStringLiteral("Online Kesenot Version"), this, QRect(16, 46, 160, 21), QStringLiteral("Label2"));
     m_Text2 = new QLineEdit(QStringLiteral("***"), this);
     m_Text2->setObjectName(QStringLiteral("Text2"));
     m_Text2->setReadOnly(true);
