@@ -166,7 +166,7 @@ bool MainWindow::load()
     setWindowTitle(QStringLiteral("KESENOT v" KESENOT_VERSION));
 
     QString error;
-    if (!m_workingSet.makeWorkingCopies(&error)) {
+    if (!m_workingSet.files().makeWorkingCopies(&error)) {
         // Without complete working copies the tabs would show less than the data hold, and the next change
         // would be written back over the data: better to stop here.
         return endFromLoad(QStringLiteral("KESENOT could not prepare its working copies of the data files. "

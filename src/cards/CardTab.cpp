@@ -5,7 +5,7 @@
 #include "common/ColumnList.h"
 #include "common/Session.h"
 #include "common/Widgets.h"
-#include "store/RecordFile.h"
+#include "store/WorkingSet.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -45,7 +45,7 @@ const Field kFields[CardFile::kFields] = {
 } // namespace
 
 CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
-    : QWidget(page), m_session(session), m_workingSet(workingSet)
+    : QWidget(page), m_session(session), m_workingSet(workingSet), m_cards(workingSet, DataFile::KART)
 {
     setObjectName(QStringLiteral("CardTab"));
     QFont bold = font();
@@ -149,17 +149,13 @@ void CardTab::reload()
     m_KSIRA->clear();
     m_KACIKLAMA->clear();
     clearBoxes();
-    const auto records = m_workingSet.records(DataFile::KART);
-    if (records) {
-        QStringList numbers, names;
-        int n = 0;
-        for (const CardRecord& card : CardFile::parse(*records)) {
-            numbers.append(QString::number(++n));
-            names.append(card[0]);
-        }
-        m_KSIRA->addItems(numbers);
-        m_KACIKLAMA->addItems(names);
+    QStringList numbers, names;
+    for (const CardRecord& card : m_cards.read()) {
+        numbers.append(QString::number(numbers.size() + 1));
+        names.append(card[0]);
     }
+    m_KSIRA->addItems(numbers);
+    m_KACIKLAMA->addItems(names);
     m_Command6->hide();
 }
 
@@ -170,7 +166,7 @@ void CardTab::showCard()
     clearBoxes();
     m_boxes[0]->setText(m_KACIKLAMA->rowText(row));
     // The row's own record: row n is the n-th card of the file.
-    const QList<CardRecord> cards = RecordFile<CardFile>(m_workingSet, DataFile::KART).read();
+    const QList<CardRecord> cards = m_cards.read();
     if (row < cards.size() && cards[row][0] == m_boxes[0]->text()) {
         for (int f = 1; f < CardFile::kFields; ++f)
             m_boxes[f]->setText(cards[row][f]);
@@ -189,16 +185,13 @@ void CardTab::addCard()
     if (m_session.prompter().question(window(), QStringLiteral("Datas will be added as a new record ?"),
                                       QStringLiteral("Approve !!!"))) {
         const CardRecord card = boxTexts();
-        const QList<CardRecord> cards = RecordFile<CardFile>(m_workingSet, DataFile::KART).read();
+        const QList<CardRecord> cards = m_cards.read();
         if (card[0].isEmpty()) {
             m_session.prompter().message(window(), QStringLiteral("Card name can not be empty...."));
         } else if (CardFile::hasName(cards, card[0])) {
             m_session.prompter().message(
                 window(), QStringLiteral("There is already a record like this. Please type another discription... "));
-        } else if (RecordFile<CardFile>(m_workingSet, DataFile::KART).rewrite([&](QList<CardRecord> cards) {
-                       return cards << card;
-                   }) &&
-                   m_workingSet.save()) {
+        } else if (m_cards.rewrite([&](QList<CardRecord> cards) { return cards << card; }) && m_workingSet.save()) {
             // Said only once the card is in the data folder.
             m_session.prompter().message(window(), QStringLiteral("Save complete...."));
         }
@@ -215,7 +208,7 @@ void CardTab::saveCard()
         CardRecord card = boxTexts();
         card[0] = m_KACIKLAMA->rowText(row);
         if (row < m_KACIKLAMA->count()) {
-            RecordFile<CardFile>(m_workingSet, DataFile::KART).rewrite([&](QList<CardRecord> cards) {
+            m_cards.rewrite([&](QList<CardRecord> cards) {
                 if (row < cards.size())
                     cards[row] = card;
                 return cards;
@@ -232,7 +225,7 @@ void CardTab::deleteCard()
         m_session.prompter().message(window(), QStringLiteral("Please select a record."));
     } else if (m_session.prompter().question(window(), QStringLiteral("Do you want to delete this record ?"),
                                              QStringLiteral("Approval !!!"))) {
-        RecordFile<CardFile>(m_workingSet, DataFile::KART).rewrite([&](QList<CardRecord> cards) {
+        m_cards.rewrite([&](QList<CardRecord> cards) {
             if (row < cards.size())
                 cards.removeAt(row);
             return cards;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/CardFile.h"
+#include "store/RecordFile.h"
 
 #include "common/PageValues.h"
 
@@ -9,7 +10,6 @@
 #include <array>
 
 class Session;
-class WorkingSet;
 class ColumnGroup;
 class ColumnList;
 class QLineEdit;
@@ -50,6 +50,7 @@ private:
 
     Session& m_session;
     WorkingSet& m_workingSet;
+    RecordFile<CardFile> m_cards;
     ColumnList* m_KSIRA = nullptr;
     ColumnList* m_KACIKLAMA = nullptr;
     ColumnGroup* m_group = nullptr;

@@ -32,6 +32,17 @@ QLineEdit* totalBox(const QString& name, QWidget* parent, const QRect& geometry,
     return box;
 }
 
+QLabel* statusLine(const QString& text, QWidget* parent, const QRect& geometry, const QString& name)
+{
+    QLabel* l = label(text, parent, geometry, name, Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::yellow);
+    l->setPalette(p);
+    return l;
+}
+
 QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QRect& geometry)
 {
     auto* b = new QPushButton(text, parent);

@@ -2,14 +2,11 @@
 
 #include "common/AmountText.h"
 #include "common/CodePageFilter.h"
-#include "common/ColumnList.h"
 #include "common/Logo.h"
 #include "common/Session.h"
-#include "common/TextBox.h"
 #include "installments/InstallmentTab.h"
 #include "platform/WindowPlacement.h"
 
-#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QEvent>
 #include <QLabel>

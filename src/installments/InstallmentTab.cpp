@@ -11,7 +11,6 @@
 #include "installments/PurchaseEditDialog.h"
 #include "platform/CodePage.h"
 #include "store/LineFile.h"
-#include "store/RecordFile.h"
 #include "store/WorkingSet.h"
 
 #include <QLabel>
@@ -45,7 +44,8 @@ constexpr int kTotalsTop = kListTop + kListHeight + 6;
 } // namespace
 
 InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page)
-    : QWidget(page), m_session(session), m_workingSet(workingSet), m_state(state)
+    : QWidget(page), m_session(session), m_workingSet(workingSet), m_purchases(workingSet, DataFile::TAKSIT),
+      m_state(state)
 {
     setObjectName(QStringLiteral("InstallmentTab"));
 
@@ -164,12 +164,12 @@ void InstallmentTab::selectRow(int row)
 
 QList<InstallmentRecord> InstallmentTab::records() const
 {
-    return RecordFile<InstallmentFile>(m_workingSet, DataFile::TAKSIT).read();
+    return m_purchases.read();
 }
 
 bool InstallmentTab::rewrite(const std::function<QList<InstallmentRecord>(QList<InstallmentRecord>)>& change)
 {
-    return RecordFile<InstallmentFile>(m_workingSet, DataFile::TAKSIT).rewrite(change);
+    return m_purchases.rewrite(change);
 }
 
 bool InstallmentTab::append(const InstallmentRecord& record)

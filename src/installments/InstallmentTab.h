@@ -1,6 +1,7 @@
 #pragma once
 
 #include "installments/InstallmentFile.h"
+#include "store/RecordFile.h"
 
 #include "common/PageValues.h"
 #include <QDate>
@@ -10,7 +11,6 @@
 #include <functional>
 
 class Session;
-class WorkingSet;
 struct MainState;
 class ColumnGroup;
 class ColumnList;
@@ -61,6 +61,7 @@ Q_SIGNALS:
 private:
     Session& m_session;
     WorkingSet& m_workingSet;
+    RecordFile<InstallmentFile> m_purchases;
     MainState& m_state;
     QList<ColumnList*> m_lists;
     ColumnList* m_ACIKLAMA = nullptr;

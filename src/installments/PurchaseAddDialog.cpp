@@ -1,20 +1,9 @@
 #include "PurchaseAddDialog.h"
 
-#include "common/AmountText.h"
-#include "common/CodePageFilter.h"
-#include "common/ColumnList.h"
-#include "common/Logo.h"
 #include "common/Session.h"
-#include "common/TextBox.h"
 #include "installments/InstallmentTab.h"
-#include "platform/WindowPlacement.h"
 
-#include <QCalendarWidget>
-#include <QDateEdit>
-#include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 PurchaseAddDialog::PurchaseAddDialog(Session& session, InstallmentTab& tab, QWidget* parent)
     : InstallmentEntry(session, tab,

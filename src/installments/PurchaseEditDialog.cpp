@@ -1,20 +1,11 @@
 #include "PurchaseEditDialog.h"
 
-#include "common/AmountText.h"
-#include "common/CodePageFilter.h"
 #include "common/ColumnList.h"
-#include "common/Logo.h"
 #include "common/Session.h"
 #include "common/TextBox.h"
 #include "installments/InstallmentTab.h"
-#include "platform/WindowPlacement.h"
 
-#include <QCalendarWidget>
-#include <QDateEdit>
-#include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 PurchaseEditDialog::PurchaseEditDialog(Session& session, InstallmentTab& tab, QWidget* parent)
     : InstallmentEntry(session, tab,

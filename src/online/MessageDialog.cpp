@@ -36,18 +36,9 @@ MessageDialog::MessageDialog(Session& session, const OnlineSettings& online, QWi
     m_Text3->setObjectName(QStringLiteral("Text3"));
     m_Text3->setGeometry(12, 92, 456, 180);
 
-    m_Command1 = new QPushButton(QStringLiteral("SEND"), this);
-    m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->setAutoDefault(false);
-    m_Command1->setGeometry(180, 284, 120, 32);
-    m_Label4 = Widgets::label(QStringLiteral("..............PLEASE WAIT................"), this,
-                              QRect(90, 284, 300, 32), QStringLiteral("Label4"));
-    m_Label4->setAlignment(Qt::AlignCenter);
-    m_Label4->setAutoFillBackground(true);
-    QPalette p = m_Label4->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::yellow);
-    m_Label4->setPalette(p);
+    m_Command1 = Widgets::button(QStringLiteral("SEND"), QStringLiteral("Command1"), this, QRect(180, 284, 120, 32));
+    m_Label4 = Widgets::statusLine(QStringLiteral("..............PLEASE WAIT................"), this,
+                                   QRect(90, 284, 300, 32), QStringLiteral("Label4"));
     m_Label4->hide();
 
     connect(m_Command1, &QPushButton::clicked, this, &MessageDialog::send);

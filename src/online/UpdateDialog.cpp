@@ -65,16 +65,8 @@ UpdateDialog::UpdateDialog(Session& session, const OnlineSettings& online, QWidg
     m_Command2->hide();
     m_Command3->hide();
 
-    m_Label4 = new QLabel(this);
-    m_Label4->setObjectName(QStringLiteral("Label4"));
-    m_Label4->setGeometry(0, 170, 420, 30);
+    m_Label4 = Widgets::statusLine(QString(), this, QRect(0, 170, 420, 30), QStringLiteral("Label4"));
     m_Label4->setFrameShape(QFrame::Box);
-    m_Label4->setAlignment(Qt::AlignCenter);
-    m_Label4->setAutoFillBackground(true);
-    QPalette p = m_Label4->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::yellow);
-    m_Label4->setPalette(p);
 
     connect(m_Command4, &QPushButton::clicked, this, &UpdateDialog::checkVersion);
     connect(m_Command1, &QPushButton::clicked, this, &UpdateDialog::download);

@@ -2,14 +2,10 @@
 
 #include "common/AmountText.h"
 #include "common/CodePageFilter.h"
-#include "common/ColumnList.h"
 #include "common/Logo.h"
 #include "common/Session.h"
-#include "common/TextBox.h"
 #include "platform/WindowPlacement.h"
-#include "store/LineFile.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

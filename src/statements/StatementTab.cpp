@@ -10,8 +10,6 @@
 #include "common/WrappingButton.h"
 #include "statements/StatementAddDialog.h"
 #include "statements/StatementEditDialog.h"
-#include "store/LineFile.h"
-#include "store/RecordFile.h"
 #include "store/WorkingSet.h"
 
 #include <QLabel>

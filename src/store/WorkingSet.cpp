@@ -17,11 +17,6 @@ WorkingSet::~WorkingSet()
     m_session.forget(m_sealAtEnd);
 }
 
-bool WorkingSet::makeWorkingCopies(QString* error)
-{
-    return m_set.makeWorkingCopies(error);
-}
-
 bool WorkingSet::save()
 {
     if (m_session.hasEnded())

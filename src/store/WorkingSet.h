@@ -25,8 +25,6 @@ public:
     DataFileSet& files() { return m_set; }
     const DataFileSet& files() const { return m_set; }
 
-    // The plain working copies, made from the data folder; false (with the reason) when they are incomplete.
-    bool makeWorkingCopies(QString* error);
     // Scrambles the working copies into the data folder. A working copy that fails its check is brought back
     // from the data folder; a failed write is reported once and the set stays behind until a save succeeds.
     bool save();

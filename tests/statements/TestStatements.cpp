@@ -22,7 +22,7 @@ struct Books
         run.buildSession();
         run.workingSet->files().setPasswordLine("kuzgun");
         QString error;
-        if (run.workingSet->makeWorkingCopies(&error))
+        if (run.workingSet->files().makeWorkingCopies(&error))
             statements = std::make_unique<Statements>(*run.workingSet);
     }
     QByteArray working(Side side) const { return TempFolders::readAll(run.set().workingPath(Statements::file(side))); }

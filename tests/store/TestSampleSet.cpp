@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(RegionalSettings::check(run.tmp.places(), kRules).status, RegionalSettings::Status::Ok);
         set.setPasswordLine(kPassword);
         QString error;
-        QVERIFY2(run.workingSet->makeWorkingCopies(&error), qPrintable(error));
+        QVERIFY2(run.workingSet->files().makeWorkingCopies(&error), qPrintable(error));
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::DATA)).left(8), kPassword + "\r\n");
 
         const LedgerFile::Month month =
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(set.writeSuppliedSet(&error));
         QVERIFY(RegionalSettings::writeForMachine(run.tmp.places(), kRules, &error));
         set.setPasswordLine("kuzgun");
-        QVERIFY(run.workingSet->makeWorkingCopies(&error));
+        QVERIFY(run.workingSet->files().makeWorkingCopies(&error));
         QVERIFY2(set.changePassword(kPassword, &error), qPrintable(error));
         set.setPasswordLine(kPassword);
 
