@@ -51,6 +51,7 @@ public:
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
     }
     bool question(QWidget*, const QString&, const QString&) override { return true; }
+    std::optional<QString> password(QWidget*, const QString&, const QString&) override { return std::nullopt; }
 };
 
 class FixedClock : public Clock

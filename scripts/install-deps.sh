@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev libxkbcommon-dev libgl-dev
     qt6-charts-dev libqt6opengl6-dev
     libcurl4-openssl-dev
+    libsodium-dev
     fontconfig fonts-dejavu-core fonts-liberation2
     poppler-utils
     python3 python3-pyftpdlib

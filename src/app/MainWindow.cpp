@@ -24,6 +24,7 @@
 #include "reports/StatementPrintPreview.h"
 #include "statements/StatementTab.h"
 #include "store/PasswordChangeDialog.h"
+#include "store/ProtectionCommands.h"
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 
@@ -104,6 +105,18 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
 
     m_dosya = menuBar()->addMenu(QStringLiteral("File"));
     m_dosya->setObjectName(QStringLiteral("dosya"));
+    auto* commands = new ProtectionCommands(session, workingSet, *this, this);
+    connect(commands, &ProtectionCommands::endRequested, this, &MainWindow::shutdown);
+    const auto entry = [&](const char* name, const char* caption, void (ProtectionCommands::*run)()) {
+        QAction* a = m_dosya->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, commands, run);
+    };
+    entry("encryptDataFiles", "Encrypt Data Files...", &ProtectionCommands::encrypt);
+    entry("removeEncryption", "Remove Encryption...", &ProtectionCommands::removeEncryption);
+    m_dosya->addSeparator();
+    entry("restoreBackup", "Restore a Backup...", &ProtectionCommands::restoreBackup);
+    m_dosya->addSeparator();
     m_cikis = m_dosya->addAction(QStringLiteral("Exit"));
     m_cikis->setObjectName(QStringLiteral("cikis"));
     m_cikis->setShortcut(QKeySequence::Quit);

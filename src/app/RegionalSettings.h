@@ -13,7 +13,7 @@
 class RegionalSettings
 {
 public:
-    static QString fileName() { return QStringLiteral("AYIRAC.MDF"); }
+    static QString fileName() { return DataFileSet::settingsFileName(); }
     static QString dateOrderText(bool dayFirst);
     static QString dateOrder(bool dayFirst);
 

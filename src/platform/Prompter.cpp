@@ -3,6 +3,8 @@
 #include "platform/WindowPlacement.h"
 
 #include <QGridLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -36,4 +38,16 @@ bool MessageBoxPrompter::question(QWidget* parent, const QString& text, const QS
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     shape(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> MessageBoxPrompter::password(QWidget* parent, const QString& text, const QString& title)
+{
+    QInputDialog box(parent, WindowPlacement::fixedDialog());
+    box.setObjectName(QStringLiteral("passwordQuestion"));
+    box.setWindowTitle(title);
+    box.setLabelText(text);
+    box.setTextEchoMode(QLineEdit::Password);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
 }

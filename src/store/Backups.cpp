@@ -1,7 +1,11 @@
 #include "Backups.h"
 
+#include "store/LineFile.h"
+#include "store/SetTransaction.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <unistd.h>
@@ -10,6 +14,28 @@ namespace {
 
 const QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+const QRegularExpression& dayName()
+{
+    static const QRegularExpression name(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return name;
+}
+
+const QRegularExpression& keptName()
+{
+    static const QRegularExpression name(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}-\\d{6}$"));
+    return name;
+}
+
+// The files a backup holds: the five and, where it lies beside them, the settings file that describes them.
+QStringList setFileNames()
+{
+    QStringList names;
+    for (DataFile f : DataFileSet::files())
+        names.append(DataFileSet::fileName(f));
+    names.append(DataFileSet::settingsFileName());
+    return names;
+}
 
 bool copyFile(const QString& from, const QString& to, QString* error)
 {
@@ -28,11 +54,71 @@ bool copyFile(const QString& from, const QString& to, QString* error)
     return true;
 }
 
-// Five files whose password lines agree: a day that can be restored, checked as a start checks the set.
+bool makeFolder(const QString& path, QString* error)
+{
+    if (QDir(path).exists() || (QDir().mkpath(path) && QFile::setPermissions(path, kOwnerOnlyFolder)))
+        return true;
+    *error = QStringLiteral("%1 cannot be created").arg(path);
+    return false;
+}
+
+// Copies the files of the data folder that are there into backups/<name>/, which gets its name only when
+// every copy is in it. A backup of that name already there is kept as it is.
+bool copySet(const Places& places, const QString& name, QString* error)
+{
+    const QString root = Backups::folder(places);
+    if (!makeFolder(root, error))
+        return false;
+    QDir backups(root);
+    // What an interrupted copy left behind is never a backup.
+    for (const QString& partial : backups.entryList({QStringLiteral(".partial-*")}, QDir::Dirs | QDir::Hidden))
+        QDir(backups.filePath(partial)).removeRecursively();
+    if (backups.exists(name))
+        return true;
+    const QString partialName = QStringLiteral(".partial-") + name;
+    const QString partial = backups.filePath(partialName);
+    if (!backups.mkdir(partialName) || !QFile::setPermissions(partial, kOwnerOnlyFolder)) {
+        *error = QStringLiteral("%1 cannot be created").arg(partial);
+        return false;
+    }
+    for (const QString& file : setFileNames()) {
+        if (!QFile::exists(places.dataPath(file)))
+            continue;
+        if (!copyFile(places.dataPath(file), partial + QLatin1Char('/') + file, error)) {
+            QDir(partial).removeRecursively();
+            return false;
+        }
+    }
+    if (!backups.rename(partialName, name)) {
+        QDir(partial).removeRecursively();
+        *error = QStringLiteral("%1 cannot be named %2").arg(partial, name);
+        return false;
+    }
+    return true;
+}
+
+// Five files that belong together: a backup that can be restored, checked as a start checks the set.
 bool isWholeSet(const QString& folder, const Places& places)
 {
-    const DataFileSet::SetCheck check = DataFileSet(Places(folder, places.workFolder())).checkSet();
-    return !check.missing && check.passwordsEqual();
+    return !DataFileSet(Places(folder, places.workFolder())).checkSet().refusal();
+}
+
+// Only whole days count towards the ten kept; whatever is older than the tenth whole day goes, sets kept
+// before a restore included.
+void prune(const Places& places)
+{
+    QDir backups(Backups::folder(places));
+    QStringList names = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    names.removeIf([](const QString& name) {
+        return !dayName().match(name).hasMatch() && !keptName().match(name).hasMatch();
+    });
+    int good = 0;
+    for (const QString& name : std::as_const(names)) {
+        if (good >= Backups::kDaysKept)
+            QDir(backups.filePath(name)).removeRecursively();
+        else if (dayName().match(name).hasMatch() && isWholeSet(backups.filePath(name), places))
+            ++good;
+    }
 }
 
 } // namespace
@@ -52,50 +138,68 @@ bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* err
         if (!QFile::exists(set.atRestPath(f)))
             return true;
     }
-    const QString root = folder(set.places());
-    QDir backups(root);
-    if (!backups.exists()) {
-        if (!QDir().mkpath(root) || !QFile::setPermissions(root, kOwnerOnlyFolder)) {
-            *error = QStringLiteral("%1 cannot be created").arg(root);
-            return false;
-        }
-    }
-
-    // What an interrupted copy left behind is never a backup.
-    for (const QString& partial : backups.entryList({QStringLiteral(".partial-*")}, QDir::Dirs | QDir::Hidden))
-        QDir(backups.filePath(partial)).removeRecursively();
-
-    const QString day = today.toString(Qt::ISODate);
-    if (!backups.exists(day)) {
-        // The day's folder gets its name only when all five files are in it.
-        const QString partial = backups.filePath(QStringLiteral(".partial-") + day);
-        if (!backups.mkdir(QStringLiteral(".partial-") + day) || !QFile::setPermissions(partial, kOwnerOnlyFolder)) {
-            *error = QStringLiteral("%1 cannot be created").arg(partial);
-            return false;
-        }
-        for (DataFile f : DataFileSet::files()) {
-            if (!copyFile(set.atRestPath(f), partial + QLatin1Char('/') + DataFileSet::fileName(f), error)) {
-                QDir(partial).removeRecursively();
-                return false;
-            }
-        }
-        if (!backups.rename(QStringLiteral(".partial-") + day, day)) {
-            QDir(partial).removeRecursively();
-            *error = QStringLiteral("%1 cannot be named %2").arg(partial, day);
-            return false;
-        }
-    }
-
-    // Only whole days count towards the ten kept; what is older than the tenth whole day goes.
-    static const QRegularExpression dayName(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    QStringList days = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
-    days.removeIf([](const QString& name) { return !dayName.match(name).hasMatch(); });
-    int good = 0;
-    for (const QString& day : std::as_const(days)) {
-        if (good >= kDaysKept)
-            QDir(backups.filePath(day)).removeRecursively();
-        else if (isWholeSet(backups.filePath(day), set.places()))
-            ++good;
-    }
+    if (!copySet(set.places(), today.toString(Qt::ISODate), error))
+        return false;
+    prune(set.places());
     return true;
+}
+
+QList<Backups::Entry> Backups::list(const Places& places)
+{
+    QList<Entry> entries;
+    const QDir backups(folder(places));
+    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
+        Entry entry;
+        entry.name = name;
+        entry.path = backups.filePath(name);
+        if (dayName().match(name).hasMatch()) {
+            entry.when = QDateTime(QDate::fromString(name, Qt::ISODate), QTime(0, 0));
+        } else if (keptName().match(name).hasMatch()) {
+            entry.when = QDateTime::fromString(name, QStringLiteral("yyyy-MM-dd-HHmmss"));
+            entry.keptBeforeRestore = true;
+        } else {
+            continue;
+        }
+        if (!entry.when.isValid() || !isWholeSet(entry.path, places))
+            continue;
+        for (const QString& file : setFileNames())
+            entry.bytes += QFileInfo(entry.path + QLatin1Char('/') + file).size();
+        entries.append(entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.when > b.when; });
+    return entries;
+}
+
+std::optional<Backups::Entry> Backups::newest(const Places& places)
+{
+    const QList<Entry> entries = list(places);
+    if (entries.isEmpty())
+        return std::nullopt;
+    return entries.first();
+}
+
+bool Backups::restore(const Places& places, const Entry& backup, const QDateTime& now, QString* error)
+{
+    QString why;
+    if (!error)
+        error = &why;
+    // Read before anything changes: the backup may be the very folder the current set is kept in.
+    SetTransaction transaction(places.dataFolder());
+    for (const QString& file : setFileNames()) {
+        const QString from = backup.path + QLatin1Char('/') + file;
+        if (file == DataFileSet::settingsFileName() && !QFile::exists(from))
+            continue; // a backup from before the settings were kept: the current settings stay
+        QByteArray content;
+        const LineFile::ReadResult read = LineFile::readRaw(from, &content);
+        if (!read.ok()) {
+            *error = QStringLiteral("%1: %2").arg(
+                from, read.status == LineFile::Status::NotFound ? QStringLiteral("file not found") : read.error);
+            return false;
+        }
+        transaction.replace(file, content);
+    }
+    if (!copySet(places, now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")), error))
+        return false;
+    // Once the journal is written the restore has happened; what is left of it the next start finishes.
+    return transaction.commit(error) != SetTransaction::Outcome::NothingChanged;
 }

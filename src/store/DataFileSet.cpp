@@ -95,13 +95,47 @@ QString DataFileSet::transferPath() const
     return m_places.workPath(transferName());
 }
 
-bool DataFileSet::SetCheck::passwordsEqual() const
+std::optional<DataFileSet::SetCheck::Refusal> DataFileSet::SetCheck::refusal() const
 {
-    for (const auto& line : firstLines) {
-        if (line != firstLines[0])
-            return false;
+    if (missing)
+        return Refusal{Reason::Missing, *missing};
+    const auto sameForm = [&](int a, int b) {
+        return kinds[a] == kinds[b] && (kinds[a] != SealedFile::Kind::Sealed || headers[a] == headers[b]) &&
+               (kinds[a] != SealedFile::Kind::Plain || firstLines[a] == firstLines[b]);
+    };
+    for (int i = 0; i < kCount; ++i) {
+        if (kinds[i] == SealedFile::Kind::UnknownVersion)
+            return Refusal{Reason::UnknownVersion, files()[i]};
+        if (kinds[i] == SealedFile::Kind::Damaged)
+            return Refusal{Reason::Damaged, files()[i]};
     }
-    return true;
+    // What most of the five are is the set; a tie goes to DATA.MDF.
+    int reference = 0;
+    for (int i = 0; i < kCount; ++i) {
+        int alike = 0;
+        for (int j = 0; j < kCount; ++j)
+            alike += sameForm(i, j) ? 1 : 0;
+        if (alike * 2 > kCount) {
+            reference = i;
+            break;
+        }
+    }
+    const bool sealedSet = kinds[reference] == SealedFile::Kind::Sealed;
+    for (int i = 0; i < kCount; ++i) {
+        if (sameForm(i, reference))
+            continue;
+        // A file of the same set whose header changed, or a scrambled one among encrypted ones, cannot be
+        // what this program wrote; an encrypted file of another set is one carried without the others.
+        const bool sameSet = kinds[i] == SealedFile::Kind::Sealed && headers[i].setId == headers[reference].setId;
+        const bool damaged = sealedSet && (sameSet || kinds[i] == SealedFile::Kind::Plain);
+        return Refusal{damaged ? Reason::Damaged : Reason::PasswordsDiffer, files()[i]};
+    }
+    return std::nullopt;
+}
+
+bool DataFileSet::SetCheck::isEncrypted() const
+{
+    return kinds[0] == SealedFile::Kind::Sealed && !refusal();
 }
 
 DataFileSet::SetCheck DataFileSet::checkSet() const
@@ -117,6 +151,10 @@ DataFileSet::SetCheck DataFileSet::checkSet() const
         // An unreadable file counts as one without lines; its empty first line then fails the comparison
         // unless all five are empty.
         if (file.open(QIODevice::ReadOnly)) {
+            // Enough of the start to tell an encrypted file, whole header and first chunk tag included.
+            check.kinds[i] = SealedFile::kindOf(file.peek(SealHeader::kSize + 64), &check.headers[i]);
+            if (check.kinds[i] != SealedFile::Kind::Plain)
+                continue;
             QByteArray line;
             char c;
             while (file.getChar(&c) && c != '\r' && c != '\n')
@@ -125,6 +163,40 @@ DataFileSet::SetCheck DataFileSet::checkSet() const
         }
     }
     return check;
+}
+
+DataFileSet::UnlockResult DataFileSet::unlock(QByteArrayView passwordLine, const SealHeader& header)
+{
+    std::unique_ptr<SetKey> key = SealedFile::deriveKey(passwordLine, header);
+    if (!key)
+        return {Unlock::Failed};
+    std::optional<DataFile> notOpened;
+    std::optional<DataFile> otherLine;
+    int opened = 0;
+    for (DataFile f : files()) {
+        QByteArray content;
+        LineFile::readRaw(atRestPath(f), &content);
+        const std::optional<QByteArray> plain = SealedFile::open(*key, content);
+        if (!plain) {
+            if (!notOpened)
+                notOpened = f;
+            continue;
+        }
+        ++opened;
+        const qsizetype end = plain->indexOf("\r\n");
+        if (QByteArrayView(*plain).first(end < 0 ? plain->size() : end) != passwordLine && !otherLine)
+            otherLine = f;
+    }
+    // With the right password every file of the set opens, so one that does not is damaged; with a wrong
+    // one none does.
+    if (opened == 0)
+        return {Unlock::WrongPassword};
+    if (notOpened)
+        return {Unlock::Damaged, *notOpened};
+    if (otherLine)
+        return {Unlock::PasswordsDiffer, *otherLine};
+    m_key = std::move(key);
+    return {Unlock::Opened};
 }
 
 bool DataFileSet::isEmptyDataFolder(const QString& settingsFileName) const
@@ -151,13 +223,50 @@ bool DataFileSet::writeSuppliedSet(QString* error) const
     return true;
 }
 
+std::optional<QByteArray> DataFileSet::plainOf(QByteArrayView atRest, QString* why) const
+{
+    if (SealedFile::kindOf(atRest) == SealedFile::Kind::Plain) {
+        if (m_key) {
+            *why = QStringLiteral("it is not encrypted like the other data files");
+            return std::nullopt;
+        }
+        return LineFile::joinLines(mapLines(LineFile::splitLines(atRest), &Scrambler::unscramble));
+    }
+    if (!m_key) {
+        *why = QStringLiteral("it is encrypted, and the set was not opened with a password");
+        return std::nullopt;
+    }
+    std::optional<QByteArray> plain = SealedFile::open(*m_key, atRest);
+    if (!plain)
+        *why = QStringLiteral("it is damaged, cut short or not a file of this set");
+    return plain;
+}
+
+bool DataFileSet::writeWorkingCopyFrom(DataFile file, QByteArrayView atRest, QString* error) const
+{
+    QString why;
+    const std::optional<QByteArray> plain = plainOf(atRest, &why);
+    if (!plain) {
+        appendError(error, QStringLiteral("%1: %2").arg(atRestPath(file), why));
+        return false;
+    }
+    if (!LineFile::writeContent(workingPath(file), *plain, &why, transferPath())) {
+        appendError(error, QStringLiteral("Writing %1: %2").arg(fileName(file), why));
+        return false;
+    }
+    noteOwnWrite(file);
+    markInStep(file);
+    return true;
+}
+
 bool DataFileSet::makeWorkingCopies(QString* error) const
 {
     if (m_sealed)
         return false;
     bool ok = true;
     for (DataFile f : files()) {
-        const LineFile::ReadResult atRest = LineFile::read(atRestPath(f));
+        QByteArray content;
+        const LineFile::ReadResult atRest = LineFile::readRaw(atRestPath(f), &content);
         if (atRest.status == LineFile::Status::NotFound)
             continue;
         if (!atRest.ok()) {
@@ -167,15 +276,10 @@ bool DataFileSet::makeWorkingCopies(QString* error) const
             ok = false;
             continue;
         }
-        QString why;
-        if (!LineFile::write(workingPath(f), mapLines(atRest.lines, &Scrambler::unscramble), &why, transferPath())) {
+        if (!writeWorkingCopyFrom(f, content, error)) {
             QFile::remove(workingPath(f));
-            appendError(error, QStringLiteral("Writing %1: %2").arg(fileName(f), why));
             ok = false;
-            continue;
         }
-        noteOwnWrite(f);
-        markInStep(f);
     }
     return ok;
 }
@@ -184,21 +288,15 @@ bool DataFileSet::restoreWorkingCopy(DataFile file, QString* error) const
 {
     if (m_sealed)
         return false;
-    const LineFile::ReadResult atRest = LineFile::read(atRestPath(file));
+    QByteArray content;
+    const LineFile::ReadResult atRest = LineFile::readRaw(atRestPath(file), &content);
     if (!atRest.ok()) {
         appendError(error, QStringLiteral("%1: %2").arg(atRestPath(file), atRest.status == LineFile::Status::NotFound
                                                                               ? QStringLiteral("file not found")
                                                                               : atRest.error));
         return false;
     }
-    QString why;
-    if (!LineFile::write(workingPath(file), mapLines(atRest.lines, &Scrambler::unscramble), &why, transferPath())) {
-        appendError(error, QStringLiteral("Writing %1: %2").arg(fileName(file), why));
-        return false;
-    }
-    noteOwnWrite(file);
-    markInStep(file);
-    return true;
+    return writeWorkingCopyFrom(file, content, error);
 }
 
 std::optional<QString> DataFileSet::checkWorkingCopy(DataFile file, QByteArrayView plain,
@@ -261,17 +359,22 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
         }
         QByteArray current;
         const bool atRestRead = LineFile::readRaw(atRestPath(f), &current).ok();
-        if (const auto why = checkWorkingCopy(f, plain, atRestRead ? QByteArrayView(current) : QByteArrayView())) {
+        // The scramble keeps line ends, so a scrambled file counts as its plain one; a sealed one is opened.
+        const std::optional<QByteArray> currentPlain =
+            m_key && atRestRead ? SealedFile::open(*m_key, current) : std::nullopt;
+        const QByteArrayView reference = !atRestRead ? QByteArrayView()
+                                         : m_key     ? (currentPlain ? QByteArrayView(*currentPlain) : QByteArrayView())
+                                                     : QByteArrayView(current);
+        if (const auto why = checkWorkingCopy(f, plain, reference)) {
             result.refused.append({f, *why});
             continue;
         }
-        // Line ends map to themselves, so a file in the program's own CR LF form scrambles in one pass.
-        QByteArray content = Scrambler::scramble(plain);
-        if (atRestRead && current == content) {
+        if (m_key ? currentPlain && *currentPlain == plain : atRestRead && current == Scrambler::scramble(plain)) {
             unchanged.push_back(f);
             continue;
         }
-        changed.emplace_back(f, std::move(content));
+        // Line ends map to themselves, so a file in the program's own CR LF form scrambles in one pass.
+        changed.emplace_back(f, m_key ? SealedFile::seal(*m_key, plain) : Scrambler::scramble(plain));
     }
     for (DataFile f : unchanged)
         markInStep(f);
@@ -387,12 +490,50 @@ bool DataFileSet::appendRecord(DataFile file, const QList<QByteArray>& recordLin
         file, [&](const QList<QByteArray>& records) { return records + recordLines; }, error);
 }
 
-bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error) const
+void DataFileSet::seal()
+{
+    m_sealed = true;
+    m_key.reset(); // wiped with it
+}
+
+bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error)
+{
+    std::unique_ptr<SetKey> key;
+    if (m_key) {
+        key = SealedFile::deriveKey(newPlainLine, m_key->header.withNewSalt());
+        if (!key) {
+            appendError(error, QStringLiteral("No key could be made for the new password (not enough memory)."));
+            return false;
+        }
+    }
+    return replaceAll(std::move(key), &newPlainLine, error);
+}
+
+bool DataFileSet::encrypt(const KeyCost& cost, QString* error)
+{
+    if (m_passwordLine.isNull()) {
+        appendError(error, QStringLiteral("The password of the data files is not known yet."));
+        return false;
+    }
+    std::unique_ptr<SetKey> key = SealedFile::deriveKey(m_passwordLine, SealHeader::fresh(cost));
+    if (!key) {
+        appendError(error, QStringLiteral("No key could be made for the password (not enough memory)."));
+        return false;
+    }
+    return replaceAll(std::move(key), nullptr, error);
+}
+
+bool DataFileSet::removeEncryption(QString* error)
+{
+    return replaceAll(nullptr, nullptr, error);
+}
+
+bool DataFileSet::replaceAll(std::unique_ptr<SetKey> key, const QByteArray* newPlainLine, QString* error)
 {
     if (m_sealed)
         return false;
-    // Every working copy, as it stands (so changes the data folder is still missing go along), with the
-    // new line 1; all five reach the data folder in one set transaction or none does.
+    // Every working copy, as it stands (so changes the data folder is still missing go along); all five reach
+    // the data folder in one set transaction or none does.
     std::array<QByteArray, kCount> plain;
     SetTransaction transaction(m_places.dataFolder());
     for (int i = 0; i < kCount; ++i) {
@@ -406,14 +547,20 @@ bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error)
             return false;
         }
         QByteArray atRest;
-        const bool atRestRead = LineFile::readRaw(atRestPath(f), &atRest).ok();
-        if (const auto why = checkWorkingCopy(f, content, atRestRead ? QByteArrayView(atRest) : QByteArrayView())) {
-            appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), *why));
+        QString why;
+        const std::optional<QByteArray> atRestPlain =
+            LineFile::readRaw(atRestPath(f), &atRest).ok() ? plainOf(atRest, &why) : std::nullopt;
+        if (const auto refused =
+                checkWorkingCopy(f, content, atRestPlain ? QByteArrayView(*atRestPlain) : QByteArrayView())) {
+            appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), *refused));
             return false;
         }
-        const qsizetype firstEnd = content.indexOf("\r\n");
-        plain[i] = newPlainLine + "\r\n" + (firstEnd < 0 ? QByteArray() : content.mid(firstEnd + 2));
-        transaction.replace(fileName(f), Scrambler::scramble(plain[i]));
+        if (newPlainLine) {
+            const qsizetype firstEnd = content.indexOf("\r\n");
+            content = *newPlainLine + "\r\n" + (firstEnd < 0 ? QByteArray() : content.mid(firstEnd + 2));
+        }
+        transaction.replace(fileName(f), key ? SealedFile::seal(*key, content) : Scrambler::scramble(content));
+        plain[i] = std::move(content);
     }
 
     QString why;
@@ -422,13 +569,14 @@ bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error)
         appendError(error, why);
         return false;
     }
-    // From here the data folder holds the new password; the working copies follow it.
+    // From here the data folder holds the new form; the working copies and the key follow it.
+    m_key = std::move(key);
     bool ok = outcome == SetTransaction::Outcome::Committed;
     if (!ok)
         appendError(error, why);
     for (int i = 0; i < kCount; ++i) {
         const DataFile f = files()[i];
-        if (!LineFile::writeContent(workingPath(f), plain[i], &why, transferPath())) {
+        if (newPlainLine && !LineFile::writeContent(workingPath(f), plain[i], &why, transferPath())) {
             appendError(error, QStringLiteral("Writing %1: %2").arg(fileName(f), why));
             ok = false;
             continue;
@@ -437,6 +585,7 @@ bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error)
         if (outcome == SetTransaction::Outcome::Committed)
             markInStep(f);
     }
-    m_passwordLine = newPlainLine;
+    if (newPlainLine)
+        m_passwordLine = *newPlainLine;
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Places.h"
 #include "store/LineFile.h"
+#include "store/SealedFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The five data files, always handled in this order.
@@ -30,9 +32,10 @@ inline constexpr int statementLine = 2; // description, amount
 inline constexpr int card = 19;         // the card name and eighteen details
 } // namespace RecordLines
 
-// The data file set in its two places: scrambled at-rest files in the data folder, plain working copies in
-// the work folder. Every at-rest file is written by the at-rest writer, and a change of several at rest
-// goes through one set transaction, so a crash leaves either the old set or the new one.
+// The data file set in its two places: at-rest files in the data folder, scrambled or (when the user turned
+// it on) encrypted, and plain working copies in the work folder. Every at-rest file is written by the at-rest
+// writer, and a change of several at rest goes through one set transaction, so a crash leaves either the old
+// set or the new one.
 class DataFileSet
 {
 public:
@@ -55,6 +58,8 @@ public:
         }
         return 1;
     }
+    // The regional settings file that lies beside the set, never scrambled.
+    static QString settingsFileName() { return QStringLiteral("AYIRAC.MDF"); }
     // The working-copy rewrite's temporary file in the work folder.
     static QString transferName() { return QStringLiteral("AKTARMA"); }
 
@@ -65,15 +70,53 @@ public:
     QString workingPath(DataFile file) const;
     QString transferPath() const;
 
-    // First lines of the at-rest files, as read (scrambled), or the first file in set order that is
-    // missing. A file without any line has an empty first line.
+    // What the at-rest files show without a password: the first file in set order that is missing, the
+    // first lines of scrambled files as read (a file without any line, or one that cannot be read, has an
+    // empty first line), and the headers of encrypted ones.
     struct SetCheck
     {
         std::optional<DataFile> missing;
         std::array<QByteArray, kCount> firstLines;
-        bool passwordsEqual() const;
+        std::array<SealedFile::Kind, kCount> kinds{};
+        std::array<SealHeader, kCount> headers;
+
+        // Why the five cannot be opened together, and the file that says so: the first one in set order
+        // that differs from what most of the others are.
+        enum class Reason
+        {
+            Missing,
+            PasswordsDiffer, // another password line, or an encrypted file of another set
+            Damaged,         // an encrypted file cut short or changed, or one that is not encrypted like the rest
+            UnknownVersion   // encrypted by a later version
+        };
+        struct Refusal
+        {
+            Reason reason;
+            DataFile file;
+        };
+        std::optional<Refusal> refusal() const;
+        // All five encrypted with one header, which the password has to open.
+        bool isEncrypted() const;
     };
     SetCheck checkSet() const;
+
+    // The password typed for an encrypted set: the key is derived and every file opened with it.
+    enum class Unlock
+    {
+        Opened,
+        WrongPassword,   // no file opens
+        Damaged,         // some files open and 'file' does not
+        PasswordsDiffer, // 'file' opens but holds another password line
+        Failed           // no key could be derived (out of memory)
+    };
+    struct UnlockResult
+    {
+        Unlock outcome;
+        DataFile file = DataFile::DATA;
+    };
+    UnlockResult unlock(QByteArrayView passwordLine, const SealHeader& header);
+    bool isEncrypted() const { return m_key != nullptr; }
+    const SetKey* key() const { return m_key.get(); }
 
     // The first start: the data folder holds none of the six files of a set.
     bool isEmptyDataFolder(const QString& settingsFileName) const;
@@ -129,11 +172,16 @@ public:
 
     // After the working copies were deleted at the end of the program, nothing may write them again: a
     // handler still running behind a closing modal window must not bring back a partial working copy.
-    void seal() { m_sealed = true; }
+    void seal();
     bool isSealed() const { return m_sealed; }
 
-    // Puts a new password line into all five working copies and the at-rest files, or into none.
-    bool changePassword(const QByteArray& newPlainLine, QString* error) const;
+    // Puts a new password line into all five working copies and the at-rest files, or into none. An encrypted
+    // set is sealed again with a key of the new password and a new salt.
+    bool changePassword(const QByteArray& newPlainLine, QString* error);
+    // Seals all five at-rest files with a key derived from the set's password line, or none of them.
+    bool encrypt(const KeyCost& cost, QString* error);
+    // Scrambles all five again, or none of them.
+    bool removeEncryption(QString* error);
 
 private:
     // What a file looked like when its two copies were last known to agree, so a scramble can pass over
@@ -155,10 +203,18 @@ private:
     void markInStep(DataFile file) const;
     // Remembers the working copy as this program wrote it.
     void noteOwnWrite(DataFile file) const;
+    // An at-rest file's plain content, or why it has none.
+    std::optional<QByteArray> plainOf(QByteArrayView atRest, QString* why) const;
+    bool writeWorkingCopyFrom(DataFile file, QByteArrayView atRest, QString* error) const;
+    // All five at-rest files anew in the form of 'key' (scrambled when null), with 'newPlainLine' as their
+    // password line when given, in one set transaction; the working copies follow.
+    bool replaceAll(std::unique_ptr<SetKey> key, const QByteArray* newPlainLine, QString* error);
 
     Places m_places;
     mutable std::array<InStep, kCount> m_inStep;
     mutable std::array<Stamp, kCount> m_ownWrite;
     mutable QByteArray m_passwordLine;
+    // The key of an encrypted set, from the password typed at start; wiped when the run ends.
+    std::unique_ptr<SetKey> m_key;
     bool m_sealed = false;
 };

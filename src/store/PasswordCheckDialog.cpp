@@ -5,16 +5,20 @@
 #include "common/Session.h"
 #include "common/Twips.h"
 #include "platform/CodePage.h"
+#include "store/Backups.h"
 #include "store/PasswordHolder.h"
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+
+#include <sodium.h>
 
 PasswordCheckDialog::PasswordCheckDialog(Session& session, WorkingSet& workingSet,
                                          std::function<PasswordHolder*()> loadMainWindow, QWidget* parent)
@@ -78,23 +82,20 @@ PasswordCheckDialog::PasswordCheckDialog(Session& session, WorkingSet& workingSe
 
 bool PasswordCheckDialog::load()
 {
+    m_sealHeader.reset();
     const DataFileSet::SetCheck check = m_workingSet.files().checkSet();
-    if (check.missing) {
-        m_session.prompter().message(
-            this, DataFileSet::fileName(*check.missing) +
-                      QStringLiteral(" File is not found. If there is a file missing of 5, it can not work..."));
-        m_done = true;
-        m_session.endProgram(1);
+    if (const auto refusal = check.refusal()) {
+        if (refuse(refusal->reason, refusal->file))
+            return load();
         return false;
     }
-    if (!check.passwordsEqual()) {
-        m_session.prompter().message(
-            this,
-            QStringLiteral(
-                "The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files everytime..."));
-        m_done = true;
-        m_session.endProgram(1);
-        return false;
+    if (check.isEncrypted()) {
+        // Nothing of an encrypted set can be read before its password has been typed; the hint would give
+        // nothing away either, since the initial password never encrypts a set.
+        m_sealHeader = check.headers[0];
+        m_Label2->hide();
+        m_Text1->setFocus();
+        return true;
     }
 
     const QString firstLine = CodePage::decode(check.firstLines[0]);
@@ -111,9 +112,68 @@ bool PasswordCheckDialog::load()
     return true;
 }
 
+bool PasswordCheckDialog::refuse(DataFileSet::SetCheck::Reason reason, DataFile file)
+{
+    using Reason = DataFileSet::SetCheck::Reason;
+    const QString name = DataFileSet::fileName(file);
+    QString text;
+    switch (reason) {
+    case Reason::Missing:
+        text = name + QStringLiteral(" File is not found. If there is a file missing of 5, it can not work...");
+        break;
+    case Reason::PasswordsDiffer:
+        text = QStringLiteral(
+            "The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files everytime...");
+        break;
+    case Reason::Damaged:
+        text = QStringLiteral("%1 cannot be opened: it is damaged, cut short, or not encrypted like the other data "
+                              "files.")
+                   .arg(name);
+        break;
+    case Reason::UnknownVersion:
+        text = QStringLiteral("%1 was encrypted by a later version of KESENOT, which this version cannot read.")
+                   .arg(name);
+        break;
+    }
+    m_session.prompter().message(this, text);
+
+    if (const auto backup = Backups::newest(m_session.places())) {
+        const QString which = reason == Reason::PasswordsDiffer
+                                  ? QStringLiteral("%1 does not belong with the other data files. ").arg(name)
+                                  : QString();
+        const bool restore = m_session.prompter().question(
+            this, which + QStringLiteral("KESENOT can put the newest good backup of the data files, of %1, in their "
+                                         "place; the files now in the data folder are kept as a backup of their "
+                                         "own.\n\nRestore that backup?")
+                              .arg(m_session.rules().dateText(backup->when.date())));
+        if (restore) {
+            QString error;
+            if (Backups::restore(m_session.places(), *backup, m_session.clock().now(), &error))
+                return true;
+            m_session.prompter().message(
+                this, QStringLiteral("The backup could not be restored; the data folder is as it was.\n\n") + error);
+        }
+    }
+    end(1);
+    return false;
+}
+
+void PasswordCheckDialog::end(int exitCode)
+{
+    m_done = true;
+    hide();
+    m_session.endProgram(exitCode);
+}
+
 void PasswordCheckDialog::confirm()
 {
-    if (m_done || !m_main)
+    if (m_done)
+        return;
+    if (m_sealHeader && !m_main) {
+        openEncryptedSet();
+        return;
+    }
+    if (!m_main)
         return;
     if (Scrambler::scramblePassword(m_Text1->text()) == m_main->passwordLine()) {
         m_done = true;
@@ -124,6 +184,49 @@ void PasswordCheckDialog::confirm()
     m_session.prompter().message(this, QStringLiteral("Password is incorrect... PLease check it."));
     m_Text1->clear();
     m_Text1->setFocus();
+}
+
+void PasswordCheckDialog::openEncryptedSet()
+{
+    QByteArray typed = CodePage::encode(m_Text1->text());
+    m_Text1->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DataFileSet::UnlockResult result = m_workingSet.files().unlock(typed, *m_sealHeader);
+    QApplication::restoreOverrideCursor();
+    // What the password windows compare with, as they do for a scrambled set; the typed bytes go.
+    const QString passwordLine = CodePage::decode(Scrambler::scramble(typed));
+    sodium_memzero(typed.data(), size_t(typed.size()));
+
+    switch (result.outcome) {
+    case DataFileSet::Unlock::WrongPassword:
+        m_session.prompter().message(this, QStringLiteral("Password is incorrect... PLease check it."));
+        m_Text1->setFocus();
+        return;
+    case DataFileSet::Unlock::Failed:
+        m_session.prompter().message(this, QStringLiteral("KESENOT could not make the key of the data files: there "
+                                                          "is not enough memory."));
+        end(1);
+        return;
+    case DataFileSet::Unlock::Damaged:
+    case DataFileSet::Unlock::PasswordsDiffer:
+        if (refuse(result.outcome == DataFileSet::Unlock::Damaged ? DataFileSet::SetCheck::Reason::Damaged
+                                                                    : DataFileSet::SetCheck::Reason::PasswordsDiffer,
+                   result.file) &&
+            !load())
+            hide();
+        return;
+    case DataFileSet::Unlock::Opened:
+        break;
+    }
+    m_main = m_loadMainWindow();
+    if (!m_main || m_session.hasEnded()) {
+        m_done = true;
+        return;
+    }
+    m_main->setPasswordLine(passwordLine);
+    m_done = true;
+    m_main->showMainWindow();
+    close();
 }
 
 void PasswordCheckDialog::cancel()

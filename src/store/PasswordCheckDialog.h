@@ -1,8 +1,11 @@
 #pragma once
 
+#include "store/DataFileSet.h"
+
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class Session;
 class WorkingSet;
@@ -13,7 +16,9 @@ class QPushButton;
 
 // The password window of the start-up chain. Before it is shown it checks the data file set and hands the
 // stored password line to the main window, which loads it (hidden). The right password shows the main
-// window; CANCEL, or any other close, removes the working copies and ends the program.
+// window; CANCEL, or any other close, removes the working copies and ends the program. An encrypted set can only
+// be opened with its password, so there the main window is loaded once the password has opened every file.
+// A set that cannot be opened is refused with its reason, and the newest backup is offered in its place.
 class PasswordCheckDialog : public QDialog
 {
     Q_OBJECT
@@ -35,11 +40,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The encrypted set's key from the typed password, then the main window.
+    void openEncryptedSet();
+    // The set cannot be opened: its reason is shown and the newest backup offered. True when the backup was
+    // put in place and the start goes on with it.
+    bool refuse(DataFileSet::SetCheck::Reason reason, DataFile file);
+    void end(int exitCode);
+
     Session& m_session;
     WorkingSet& m_workingSet;
     std::function<PasswordHolder*()> m_loadMainWindow;
     PasswordHolder* m_main = nullptr;
     bool m_done = false;
+    // The header the five encrypted files share; none for a scrambled set.
+    std::optional<SealHeader> m_sealHeader;
 
     QLabel* m_Label2 = nullptr;
     QLineEdit* m_Text1 = nullptr;

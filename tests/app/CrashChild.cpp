@@ -42,7 +42,10 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     bool question(QWidget*, const QString&, const QString&) override { return true; }
+    // The password the set was opened with, when a command asks for it again.
+    std::optional<QString> password(QWidget*, const QString&, const QString&) override { return current; }
     QString last;
+    QString current;
 };
 
 class FixedClock : public Clock

@@ -446,9 +446,12 @@ private Q_SLOTS:
         for (int d = 1; d <= 10; ++d) {
             h.restart();
             h.clock.set(QDateTime(QDate(2026, 12, d), QTime(9, 0)));
+            h.prompter.answers = {false}; // no backup in its place
             QVERIFY(!h.startToPasswordWindow());
-            QCOMPARE(h.prompter.texts(), QStringList{"The passwords of the 5 files are not the same. You have to "
-                                                     "carry all 5 *.mdf files everytime..."});
+            QCOMPARE(h.prompter.texts().value(0), QStringLiteral("The passwords of the 5 files are not the same. You "
+                                                                 "have to carry all 5 *.mdf files everytime..."));
+            QCOMPARE(h.prompter.shown.size(), 2);
+            QVERIFY(h.prompter.shown[1].question);
         }
         QCOMPARE(QDir(Backups::folder(h.tmp.places())).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
 

@@ -144,7 +144,7 @@ private Q_SLOTS:
         writeSet(tmp, set, "pw", {{"record"}});
         DataFileSet::SetCheck check = set.checkSet();
         QVERIFY(!check.missing);
-        QVERIFY(check.passwordsEqual());
+        QVERIFY(!check.refusal());
         QCOMPARE(check.firstLines[0], Scrambler::scramble("pw"));
 
         QFile::remove(set.atRestPath(DataFile::EKSTREODENEN));
@@ -154,13 +154,13 @@ private Q_SLOTS:
 
         writeSet(tmp, set, "pw");
         TempFolders::writeScrambled(set.atRestPath(DataFile::KART), {"PW"});
-        QVERIFY(!set.checkSet().passwordsEqual());
+        QCOMPARE(set.checkSet().refusal()->reason, DataFileSet::SetCheck::Reason::PasswordsDiffer);
 
         // Files without any line count as an empty first line, and agree.
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(set.atRestPath(f), QByteArray());
         check = set.checkSet();
-        QVERIFY(check.passwordsEqual());
+        QVERIFY(!check.refusal());
         QCOMPARE(check.firstLines[0], QByteArray());
     }
 
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::TAKSIT)), (Lines{"Yeni Şifre", "b", "c"}));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::EKSTREODENECEK)), Lines{"Yeni Şifre"});
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::KART)), QByteArray("Yeni Şifre\r\ne\r\n"));
-        QVERIFY(set.checkSet().passwordsEqual());
+        QVERIFY(!set.checkSet().refusal());
         QCOMPARE(QDir(tmp.workFolder()).entryList(QDir::Files).size(), 5);
     }
 

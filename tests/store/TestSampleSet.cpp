@@ -82,7 +82,7 @@ private Q_SLOTS:
         DataFileSet& set = run.workingSet->files();
 
         const DataFileSet::SetCheck check = set.checkSet();
-        QVERIFY(check.passwordsEqual());
+        QVERIFY(!check.refusal());
         QCOMPARE(RegionalSettings::check(run.tmp.places(), kRules).status, RegionalSettings::Status::Ok);
         set.setPasswordLine(kPassword);
         QString error;

@@ -31,6 +31,15 @@ public:
         return answers.isEmpty() ? true : answers.takeFirst();
     }
 
+    // Answers from 'passwords' in turn; a cancel when none is left.
+    std::optional<QString> password(QWidget*, const QString& text, const QString& title) override
+    {
+        shown.append({text, title, true, Icon::None});
+        if (passwords.isEmpty())
+            return std::nullopt;
+        return passwords.takeFirst();
+    }
+
     QStringList texts() const
     {
         QStringList out;
@@ -42,6 +51,7 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers;
+    QStringList passwords;
     // Runs while a message is "open", as a timer tick could.
     std::function<void(const QString&)> onMessage;
 };

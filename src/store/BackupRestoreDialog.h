@@ -1,0 +1,26 @@
+#pragma once
+
+#include "store/Backups.h"
+
+#include <QDialog>
+
+class Session;
+class QListWidget;
+
+// The list of backups, newest first, each with its day (or moment, for a set kept before a restore) and the
+// size of its files; Restore takes the chosen one.
+class BackupRestoreDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    BackupRestoreDialog(const Session& session, const QList<Backups::Entry>& backups, QWidget* parent = nullptr);
+
+    // The chosen row, or -1.
+    int chosen() const;
+    // How a backup is named to the user.
+    static QString describe(const Session& session, const Backups::Entry& backup);
+
+private:
+    QListWidget* m_list = nullptr;
+};

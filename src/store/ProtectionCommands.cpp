@@ -1,0 +1,156 @@
+#include "ProtectionCommands.h"
+
+#include "common/Session.h"
+#include "store/BackupRestoreDialog.h"
+#include "store/Backups.h"
+#include "store/PasswordHolder.h"
+#include "store/Scrambler.h"
+#include "store/WorkingSet.h"
+
+#include <QApplication>
+
+namespace {
+
+// A wait cursor while the key is derived and the files are sealed.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+ProtectionCommands::ProtectionCommands(Session& session, WorkingSet& workingSet, PasswordHolder& holder,
+                                       QWidget* window)
+    : QObject(window), m_session(session), m_workingSet(workingSet), m_holder(holder), m_window(window)
+{}
+
+bool ProtectionCommands::passwordAgain(const QString& title)
+{
+    const std::optional<QString> typed = m_session.prompter().password(m_window, QStringLiteral("Your password"), title);
+    if (!typed)
+        return false;
+    if (Scrambler::scramblePassword(*typed) != m_holder.passwordLine()) {
+        m_session.prompter().message(m_window, QStringLiteral("Your password is wrong..."));
+        return false;
+    }
+    return true;
+}
+
+void ProtectionCommands::encrypt()
+{
+    Prompter& prompter = m_session.prompter();
+    if (m_workingSet.files().isEncrypted()) {
+        prompter.message(m_window, QStringLiteral("The data files are already encrypted."));
+        return;
+    }
+    if (m_holder.passwordLine() == Scrambler::scramblePassword(DataFileSet::initialPassword())) {
+        prompter.message(m_window,
+                         QStringLiteral("The data files still have the initial password, which the password window "
+                                        "shows to everyone. Change it first (\"Change Data Files Password\"), then "
+                                        "encrypt them."));
+        return;
+    }
+    const QString title = QStringLiteral("Encrypt Data Files");
+    if (!passwordAgain(title) ||
+        !prompter.question(m_window,
+                           QStringLiteral("Encrypt the five data files with your password?\n\nThey will open only "
+                                          "with it: if it is lost, nobody can read them, KESENOT included. Backups "
+                                          "made before stay as they are."),
+                           title))
+        return;
+    QString error;
+    bool done = false;
+    {
+        BusyCursor busy;
+        done = m_workingSet.files().encrypt(KeyCost::tuned(), &error);
+    }
+    if (done) {
+        m_workingSet.save();
+        prompter.message(m_window, QStringLiteral("The data files are encrypted. From now on they open only with "
+                                                  "your password."),
+                         title);
+    } else if (!m_session.hasEnded()) {
+        prompter.message(m_window,
+                         QStringLiteral("The data files could not be encrypted; they stay as they were.\n\n") + error,
+                         title);
+    }
+}
+
+void ProtectionCommands::removeEncryption()
+{
+    Prompter& prompter = m_session.prompter();
+    if (!m_workingSet.files().isEncrypted()) {
+        prompter.message(m_window, QStringLiteral("The data files are not encrypted."));
+        return;
+    }
+    const QString title = QStringLiteral("Remove Encryption");
+    if (!passwordAgain(title) ||
+        !prompter.question(m_window,
+                           QStringLiteral("Remove the encryption of the five data files?\n\nThey are then only "
+                                          "scrambled, and whoever copies them can read them."),
+                           title))
+        return;
+    QString error;
+    if (m_workingSet.files().removeEncryption(&error)) {
+        m_workingSet.save();
+        prompter.message(m_window, QStringLiteral("The encryption of the data files has been removed."), title);
+    } else if (!m_session.hasEnded()) {
+        prompter.message(
+            m_window, QStringLiteral("The encryption could not be removed; the data files stay as they were.\n\n") + error,
+            title);
+    }
+}
+
+void ProtectionCommands::restoreBackup()
+{
+    Prompter& prompter = m_session.prompter();
+    const QString title = QStringLiteral("Restore a Backup");
+    // What is kept of the current set must be all of it.
+    m_workingSet.save();
+    if (m_workingSet.isBehind()) {
+        prompter.message(m_window,
+                         QStringLiteral("The data folder is missing changes that could not be saved there, so a "
+                                        "backup cannot take its place now."),
+                         title);
+        return;
+    }
+    const QList<Backups::Entry> backups = Backups::list(m_session.places());
+    if (backups.isEmpty()) {
+        prompter.message(m_window,
+                         QStringLiteral("There is no backup of the data files yet. KESENOT makes one a day, once the "
+                                        "password has been typed."),
+                         title);
+        return;
+    }
+    BackupRestoreDialog window(m_session, backups, m_window);
+    if (window.exec() != QDialog::Accepted || window.chosen() < 0)
+        return;
+    const Backups::Entry& backup = backups[window.chosen()];
+    const QString which = BackupRestoreDialog::describe(m_session, backup);
+    if (!prompter.question(m_window,
+                           QStringLiteral("Put the backup %1 in place of the data files?\n\nThe data files as they "
+                                          "are now are kept as a backup of their own, so this can be undone the "
+                                          "same way. KESENOT ends afterwards; the next start asks for the "
+                                          "password the backup was made with.")
+                               .arg(which),
+                           title))
+        return;
+    QString error;
+    if (!Backups::restore(m_session.places(), backup, m_session.clock().now(), &error)) {
+        prompter.message(m_window,
+                         QStringLiteral("The backup could not be restored; the data folder is as it was.\n\n") + error,
+                         title);
+        return;
+    }
+    // The working copies belong to the set that was replaced: nothing of them may reach the data folder now.
+    m_workingSet.files().seal();
+    prompter.message(m_window,
+                     QStringLiteral("The backup has been restored. KESENOT ends now; start it again and type the "
+                                    "password of the backup."),
+                     title);
+    Q_EMIT endRequested();
+}

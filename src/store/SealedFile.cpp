@@ -1,0 +1,210 @@
+#include "SealedFile.h"
+
+#include <sodium.h>
+
+#include <QElapsedTimer>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kStreamHeader = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
+constexpr qsizetype kTag = crypto_secretstream_xchacha20poly1305_ABYTES;
+// The family of the magic without its version digit: a later version's file is told from a damaged one.
+constexpr QByteArrayView kFamily = "KESENOT-ENC";
+// Memory of one derivation; the number of passes is what the tuning sets.
+constexpr quint64 kMemoryBytes = 128ull * 1024 * 1024;
+// Beyond these a header is not one this program wrote: refused before any work is spent on it.
+constexpr quint64 kMaxOperations = 64;
+constexpr quint64 kMaxMemoryBytes = 1024ull * 1024 * 1024;
+
+bool initialised()
+{
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+
+static_assert(SecretKey::kSize == crypto_secretstream_xchacha20poly1305_KEYBYTES);
+static_assert(SealHeader::kSaltSize == crypto_pwhash_SALTBYTES);
+
+QByteArray randomBytes(int size)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    randombytes_buf(out.data(), size_t(size));
+    return out;
+}
+
+bool derive(QByteArrayView password, const QByteArray& salt, const KeyCost& cost, unsigned char* key)
+{
+    return initialised() &&
+           crypto_pwhash(key, SecretKey::kSize, password.data(), quint64(password.size()),
+                         reinterpret_cast<const unsigned char*>(salt.constData()), cost.operations,
+                         size_t(cost.memoryBytes), crypto_pwhash_ALG_ARGON2ID13) == 0;
+}
+
+} // namespace
+
+KeyCost KeyCost::tuned(double seconds)
+{
+    // One pass is timed, and the passes are scaled to the time asked for.
+    KeyCost cost{1, kMemoryBytes};
+    SecretKey probe;
+    const QByteArray salt(SealHeader::kSaltSize, '\0');
+    QElapsedTimer timer;
+    timer.start();
+    if (!derive("probe", salt, cost, probe.bytes()))
+        return {crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE};
+    const double onePass = std::max<double>(timer.nsecsElapsed() / 1e9, 1e-3);
+    cost.operations = std::clamp<quint64>(quint64(seconds / onePass + 0.5), 1, kMaxOperations);
+    return cost;
+}
+
+SecretKey::SecretKey() : m_bytes(new unsigned char[kSize]())
+{
+    // Kept out of swap where the system allows it; wiped either way.
+    m_locked = initialised() && sodium_mlock(m_bytes.get(), kSize) == 0;
+}
+
+SecretKey::~SecretKey()
+{
+    if (m_locked)
+        sodium_munlock(m_bytes.get(), kSize); // wipes as it unlocks
+    else
+        wipe();
+}
+
+void SecretKey::wipe()
+{
+    sodium_memzero(m_bytes.get(), kSize);
+}
+
+SealHeader SealHeader::fresh(const KeyCost& cost)
+{
+    initialised();
+    return {randomBytes(kIdSize), randomBytes(kSaltSize), cost};
+}
+
+SealHeader SealHeader::withNewSalt() const
+{
+    initialised();
+    return {setId, randomBytes(kSaltSize), cost};
+}
+
+QByteArray SealHeader::bytes() const
+{
+    QByteArray out;
+    out.reserve(kSize);
+    out.append(SealedFile::magic());
+    out.append(setId);
+    out.append(salt);
+    char number[8];
+    qToLittleEndian(cost.operations, number);
+    out.append(number, 8);
+    qToLittleEndian(cost.memoryBytes, number);
+    out.append(number, 8);
+    return out;
+}
+
+SealedFile::Kind SealedFile::kindOf(QByteArrayView content, SealHeader* header)
+{
+    if (!content.startsWith(kFamily))
+        return Kind::Plain;
+    if (content.size() < magic().size() || !content.startsWith(magic()))
+        return Kind::UnknownVersion;
+    if (content.size() < SealHeader::kSize + kStreamHeader + kTag)
+        return Kind::Damaged;
+    qsizetype at = magic().size();
+    SealHeader h;
+    h.setId = content.sliced(at, SealHeader::kIdSize).toByteArray();
+    at += SealHeader::kIdSize;
+    h.salt = content.sliced(at, SealHeader::kSaltSize).toByteArray();
+    at += SealHeader::kSaltSize;
+    h.cost.operations = qFromLittleEndian<quint64>(content.data() + at);
+    h.cost.memoryBytes = qFromLittleEndian<quint64>(content.data() + at + 8);
+    if (h.cost.operations < crypto_pwhash_OPSLIMIT_MIN || h.cost.operations > kMaxOperations ||
+        h.cost.memoryBytes < crypto_pwhash_MEMLIMIT_MIN || h.cost.memoryBytes > kMaxMemoryBytes)
+        return Kind::Damaged;
+    if (header)
+        *header = h;
+    return Kind::Sealed;
+}
+
+std::unique_ptr<SetKey> SealedFile::deriveKey(QByteArrayView password, const SealHeader& header)
+{
+    auto key = std::make_unique<SetKey>();
+    key->header = header;
+    if (!derive(password, header.salt, header.cost, key->key.bytes()))
+        return nullptr;
+    return key;
+}
+
+QByteArray SealedFile::seal(const SetKey& key, QByteArrayView plain)
+{
+    initialised();
+    const QByteArray header = key.header.bytes();
+    const qsizetype chunks = std::max<qsizetype>(1, (plain.size() + kChunk - 1) / kChunk);
+    QByteArray out(header.size() + kStreamHeader + plain.size() + chunks * kTag, Qt::Uninitialized);
+    std::memcpy(out.data(), header.constData(), size_t(header.size()));
+    auto* stream = reinterpret_cast<unsigned char*>(out.data()) + header.size();
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_push(&state, stream, key.key.bytes());
+    unsigned char* to = stream + kStreamHeader;
+    const auto* from = reinterpret_cast<const unsigned char*>(plain.data());
+    for (qsizetype i = 0; i < chunks; ++i) {
+        const qsizetype size = std::min(kChunk, plain.size() - i * kChunk);
+        const bool last = i == chunks - 1;
+        unsigned long long written = 0;
+        // The header goes with every chunk as additional data, so no byte of it can change unnoticed.
+        crypto_secretstream_xchacha20poly1305_push(
+            &state, to, &written, from + i * kChunk, size_t(size),
+            reinterpret_cast<const unsigned char*>(header.constData()), size_t(header.size()),
+            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+        to += written;
+    }
+    sodium_memzero(&state, sizeof state);
+    return out;
+}
+
+std::optional<QByteArray> SealedFile::open(const SetKey& key, QByteArrayView content)
+{
+    SealHeader header;
+    if (kindOf(content, &header) != Kind::Sealed || !(header == key.header))
+        return std::nullopt;
+    const QByteArrayView headerBytes = content.first(SealHeader::kSize);
+    const auto* stream = reinterpret_cast<const unsigned char*>(content.data()) + SealHeader::kSize;
+    crypto_secretstream_xchacha20poly1305_state state;
+    if (crypto_secretstream_xchacha20poly1305_init_pull(&state, stream, key.key.bytes()) != 0)
+        return std::nullopt;
+    const unsigned char* from = stream + kStreamHeader;
+    qsizetype left = content.size() - SealHeader::kSize - kStreamHeader;
+    QByteArray plain(left, Qt::Uninitialized);
+    auto* to = reinterpret_cast<unsigned char*>(plain.data());
+    qsizetype size = 0;
+    bool final = false;
+    while (left > 0 && !final) {
+        const qsizetype piece = std::min(kChunk + kTag, left);
+        unsigned long long read = 0;
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(&state, to + size, &read, &tag, from, size_t(piece),
+                                                       reinterpret_cast<const unsigned char*>(headerBytes.data()),
+                                                       size_t(headerBytes.size())) != 0) {
+            sodium_memzero(plain.data(), size_t(plain.size()));
+            return std::nullopt;
+        }
+        final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+        size += qsizetype(read);
+        from += piece;
+        left -= piece;
+    }
+    sodium_memzero(&state, sizeof state);
+    // A file cut after a whole chunk, or with bytes after its last one, is not what was sealed.
+    if (!final || left != 0) {
+        sodium_memzero(plain.data(), size_t(plain.size()));
+        return std::nullopt;
+    }
+    plain.truncate(size);
+    return plain;
+}
