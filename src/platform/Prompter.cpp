@@ -47,6 +47,8 @@ std::optional<QString> MessageBoxPrompter::password(QWidget* parent, const QStri
     box.setWindowTitle(title);
     box.setLabelText(text);
     box.setTextEchoMode(QLineEdit::Password);
+    // "*" for every character, as in the password windows.
+    box.setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();

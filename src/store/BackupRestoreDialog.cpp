@@ -4,13 +4,13 @@
 #include "common/Session.h"
 
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
-BackupRestoreDialog::BackupRestoreDialog(const Session& session, const QList<Backups::Entry>& backups,
-                                         QWidget* parent)
+BackupRestoreDialog::BackupRestoreDialog(const Session& session, const QList<Backups::Entry>& backups, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("backupRestore"));
@@ -22,11 +22,19 @@ BackupRestoreDialog::BackupRestoreDialog(const Session& session, const QList<Bac
     label->setObjectName(QStringLiteral("backupsLabel"));
     layout->addWidget(label);
 
-    m_list = new QListWidget(this);
+    m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("backups"));
-    for (const Backups::Entry& backup : backups)
-        m_list->addItem(describe(session, backup));
-    m_list->setCurrentRow(0);
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("Backup"), QStringLiteral("Size")});
+    m_list->headerItem()->setTextAlignment(1, Qt::AlignRight);
+    for (const Backups::Entry& backup : backups) {
+        auto* row = new QTreeWidgetItem(m_list, {describe(session, backup), sizeText(backup.bytes)});
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->setCurrentItem(m_list->topLevelItem(0));
     layout->addWidget(m_list);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -37,14 +45,14 @@ BackupRestoreDialog::BackupRestoreDialog(const Session& session, const QList<Bac
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
 
     resize(460, 300);
 }
 
 int BackupRestoreDialog::chosen() const
 {
-    return m_list->currentRow();
+    return m_list->indexOfTopLevelItem(m_list->currentItem());
 }
 
 QString BackupRestoreDialog::describe(const Session& session, const Backups::Entry& backup)
@@ -52,5 +60,10 @@ QString BackupRestoreDialog::describe(const Session& session, const Backups::Ent
     QString text = session.rules().dateText(backup.when.date());
     if (backup.keptBeforeRestore)
         text += backup.when.time().toString(QStringLiteral(" HH:mm:ss")) + QStringLiteral(", kept before a restore");
-    return text + QStringLiteral("    %1 KB").arg((backup.bytes + 1023) / 1024);
+    return text;
+}
+
+QString BackupRestoreDialog::sizeText(qint64 bytes)
+{
+    return bytes < 1024 ? QStringLiteral("%1 bytes").arg(bytes) : QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
 }

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class Session;
-class QListWidget;
+class QTreeWidget;
 
 // The list of backups, newest first, each with its day (or moment, for a set kept before a restore) and the
 // size of its files; Restore takes the chosen one.
@@ -18,9 +18,10 @@ public:
 
     // The chosen row, or -1.
     int chosen() const;
-    // How a backup is named to the user.
+    // How a backup is named to the user: its day, or its moment for a set kept before a restore.
     static QString describe(const Session& session, const Backups::Entry& backup);
+    static QString sizeText(qint64 bytes);
 
 private:
-    QListWidget* m_list = nullptr;
+    QTreeWidget* m_list = nullptr;
 };

@@ -63,8 +63,9 @@ bool makeFolder(const QString& path, QString* error)
 }
 
 // Copies the files of the data folder that are there into backups/<name>/, which gets its name only when
-// every copy is in it. A backup of that name already there is kept as it is.
-bool copySet(const Places& places, const QString& name, QString* error)
+// every copy is in it. A backup of that name already there is kept as it is. A file that cannot be read stops
+// the copy, unless 'asFarAsReadable' (a set about to be replaced is kept as far as it can be).
+bool copySet(const Places& places, const QString& name, bool asFarAsReadable, QString* error)
 {
     const QString root = Backups::folder(places);
     if (!makeFolder(root, error))
@@ -83,6 +84,8 @@ bool copySet(const Places& places, const QString& name, QString* error)
     }
     for (const QString& file : setFileNames()) {
         if (!QFile::exists(places.dataPath(file)))
+            continue;
+        if (asFarAsReadable && !QFile(places.dataPath(file)).open(QIODevice::ReadOnly))
             continue;
         if (!copyFile(places.dataPath(file), partial + QLatin1Char('/') + file, error)) {
             QDir(partial).removeRecursively();
@@ -109,9 +112,8 @@ void prune(const Places& places)
 {
     QDir backups(Backups::folder(places));
     QStringList names = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
-    names.removeIf([](const QString& name) {
-        return !dayName().match(name).hasMatch() && !keptName().match(name).hasMatch();
-    });
+    names.removeIf(
+        [](const QString& name) { return !dayName().match(name).hasMatch() && !keptName().match(name).hasMatch(); });
     int good = 0;
     for (const QString& name : std::as_const(names)) {
         if (good >= Backups::kDaysKept)
@@ -138,7 +140,7 @@ bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* err
         if (!QFile::exists(set.atRestPath(f)))
             return true;
     }
-    if (!copySet(set.places(), today.toString(Qt::ISODate), error))
+    if (!copySet(set.places(), today.toString(Qt::ISODate), false, error))
         return false;
     prune(set.places());
     return true;
@@ -198,7 +200,7 @@ bool Backups::restore(const Places& places, const Entry& backup, const QDateTime
         }
         transaction.replace(file, content);
     }
-    if (!copySet(places, now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")), error))
+    if (!copySet(places, now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")), true, error))
         return false;
     // Once the journal is written the restore has happened; what is left of it the next start finishes.
     return transaction.commit(error) != SetTransaction::Outcome::NothingChanged;

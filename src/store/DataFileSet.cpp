@@ -128,7 +128,8 @@ std::optional<DataFileSet::SetCheck::Refusal> DataFileSet::SetCheck::refusal() c
         // what this program wrote; an encrypted file of another set is one carried without the others.
         const bool sameSet = kinds[i] == SealedFile::Kind::Sealed && headers[i].setId == headers[reference].setId;
         const bool damaged = sealedSet && (sameSet || kinds[i] == SealedFile::Kind::Plain);
-        return Refusal{damaged ? Reason::Damaged : Reason::PasswordsDiffer, files()[i]};
+        return Refusal{damaged ? Reason::Damaged : Reason::PasswordsDiffer, files()[i],
+                       sealedSet || kinds[i] == SealedFile::Kind::Sealed};
     }
     return std::nullopt;
 }

@@ -93,6 +93,8 @@ public:
         {
             Reason reason;
             DataFile file;
+            // Encrypted files are involved: differing password lines are then files of different sets.
+            bool encrypted = false;
         };
         std::optional<Refusal> refusal() const;
         // All five encrypted with one header, which the password has to open.

@@ -85,7 +85,7 @@ bool PasswordCheckDialog::load()
     m_sealHeader.reset();
     const DataFileSet::SetCheck check = m_workingSet.files().checkSet();
     if (const auto refusal = check.refusal()) {
-        if (refuse(refusal->reason, refusal->file))
+        if (refuse(*refusal))
             return load();
         return false;
     }
@@ -112,10 +112,11 @@ bool PasswordCheckDialog::load()
     return true;
 }
 
-bool PasswordCheckDialog::refuse(DataFileSet::SetCheck::Reason reason, DataFile file)
+bool PasswordCheckDialog::refuse(const DataFileSet::SetCheck::Refusal& refusal)
 {
     using Reason = DataFileSet::SetCheck::Reason;
-    const QString name = DataFileSet::fileName(file);
+    const Reason reason = refusal.reason;
+    const QString name = DataFileSet::fileName(refusal.file);
     QString text;
     switch (reason) {
     case Reason::Missing:
@@ -124,6 +125,8 @@ bool PasswordCheckDialog::refuse(DataFileSet::SetCheck::Reason reason, DataFile 
     case Reason::PasswordsDiffer:
         text = QStringLiteral(
             "The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files everytime...");
+        if (refusal.encrypted)
+            text += QStringLiteral("\n\n%1 is not a file of the same encrypted set as the others.").arg(name);
         break;
     case Reason::Damaged:
         text = QStringLiteral("%1 cannot be opened: it is damaged, cut short, or not encrypted like the other data "
@@ -131,8 +134,8 @@ bool PasswordCheckDialog::refuse(DataFileSet::SetCheck::Reason reason, DataFile 
                    .arg(name);
         break;
     case Reason::UnknownVersion:
-        text = QStringLiteral("%1 was encrypted by a later version of KESENOT, which this version cannot read.")
-                   .arg(name);
+        text =
+            QStringLiteral("%1 was encrypted by a later version of KESENOT, which this version cannot read.").arg(name);
         break;
     }
     m_session.prompter().message(this, text);
@@ -209,9 +212,9 @@ void PasswordCheckDialog::openEncryptedSet()
         return;
     case DataFileSet::Unlock::Damaged:
     case DataFileSet::Unlock::PasswordsDiffer:
-        if (refuse(result.outcome == DataFileSet::Unlock::Damaged ? DataFileSet::SetCheck::Reason::Damaged
-                                                                    : DataFileSet::SetCheck::Reason::PasswordsDiffer,
-                   result.file) &&
+        if (refuse({result.outcome == DataFileSet::Unlock::Damaged ? DataFileSet::SetCheck::Reason::Damaged
+                                                                   : DataFileSet::SetCheck::Reason::PasswordsDiffer,
+                    result.file, true}) &&
             !load())
             hide();
         return;

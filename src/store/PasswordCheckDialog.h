@@ -44,7 +44,7 @@ private:
     void openEncryptedSet();
     // The set cannot be opened: its reason is shown and the newest backup offered. True when the backup was
     // put in place and the start goes on with it.
-    bool refuse(DataFileSet::SetCheck::Reason reason, DataFile file);
+    bool refuse(const DataFileSet::SetCheck::Refusal& refusal);
     void end(int exitCode);
 
     Session& m_session;

@@ -39,27 +39,33 @@ QByteArray randomBytes(int size)
 
 bool derive(QByteArrayView password, const QByteArray& salt, const KeyCost& cost, unsigned char* key)
 {
-    return initialised() &&
-           crypto_pwhash(key, SecretKey::kSize, password.data(), quint64(password.size()),
-                         reinterpret_cast<const unsigned char*>(salt.constData()), cost.operations,
-                         size_t(cost.memoryBytes), crypto_pwhash_ALG_ARGON2ID13) == 0;
+    return initialised() && crypto_pwhash(key, SecretKey::kSize, password.data(), quint64(password.size()),
+                                          reinterpret_cast<const unsigned char*>(salt.constData()), cost.operations,
+                                          size_t(cost.memoryBytes), crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
 } // namespace
 
 KeyCost KeyCost::tuned(double seconds)
 {
-    // One pass is timed, and the passes are scaled to the time asked for.
-    KeyCost cost{1, kMemoryBytes};
+    // A derivation costs a fixed part (taking and touching the memory) and a part per pass: one and two passes
+    // are timed, and the passes are chosen to make up the time asked for.
     SecretKey probe;
     const QByteArray salt(SealHeader::kSaltSize, '\0');
-    QElapsedTimer timer;
-    timer.start();
-    if (!derive("probe", salt, cost, probe.bytes()))
+    const auto timed = [&](quint64 passes) -> std::optional<double> {
+        QElapsedTimer timer;
+        timer.start();
+        if (!derive("probe", salt, {passes, kMemoryBytes}, probe.bytes()))
+            return std::nullopt;
+        return timer.nsecsElapsed() / 1e9;
+    };
+    const std::optional<double> one = timed(1);
+    const std::optional<double> two = timed(2);
+    if (!one || !two)
         return {crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE};
-    const double onePass = std::max<double>(timer.nsecsElapsed() / 1e9, 1e-3);
-    cost.operations = std::clamp<quint64>(quint64(seconds / onePass + 0.5), 1, kMaxOperations);
-    return cost;
+    const double perPass = std::max(*two - *one, 1e-3);
+    const double fixed = std::max(*one - perPass, 0.0);
+    return {std::clamp<quint64>(quint64((seconds - fixed) / perPass + 0.5), 1, kMaxOperations), kMemoryBytes};
 }
 
 SecretKey::SecretKey() : m_bytes(new unsigned char[kSize]())

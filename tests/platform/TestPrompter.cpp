@@ -2,7 +2,12 @@
 #include "app/AppStyle.h"
 #include "platform/Prompter.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshots.h"
+#include "support/Typing.h"
 
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +53,33 @@ private Q_SLOTS:
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+
+    // The password asked again: typed hidden, given back on OK, nothing on Cancel.
+    void passwordBoxHidesWhatIsTyped_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void passwordBoxHidesWhatIsTyped()
+    {
+        QFETCH(bool, ok);
+        MessageBoxPrompter boxes;
+        Prompter& prompter = boxes;
+        onNextModal([&](QWidget* w) {
+            auto* box = qobject_cast<QInputDialog*>(w);
+            QVERIFY(box);
+            auto* text = box->findChild<QLineEdit*>();
+            QCOMPARE(text->echoMode(), QLineEdit::Password);
+            typeText(text, QStringLiteral("gizli şifre"));
+            saveScreenshot(box, QStringLiteral("password-again"));
+            auto* buttons = box->findChild<QDialogButtonBox*>();
+            buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        const std::optional<QString> typed =
+            prompter.password(nullptr, QStringLiteral("Your password"), QStringLiteral("Encrypt Data Files"));
+        QCOMPARE(typed, ok ? std::optional<QString>(QStringLiteral("gizli şifre")) : std::nullopt);
     }
 };
 

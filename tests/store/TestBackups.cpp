@@ -2,6 +2,7 @@
 #include "support/TempFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -104,6 +105,45 @@ private Q_SLOTS:
         QVERIFY(!Backups::makeDaily(set, QDate(2026, 12, 13), &error));
         QVERIFY(error.contains(QLatin1String("KART.MDF")));
         QCOMPARE(days(tmp), QStringList{"2026-12-12"});
+    }
+
+    // A restore keeps the set it replaces, settings file included; the list shows whole sets, newest first;
+    // pruning takes kept sets older than the tenth good day along.
+    void restoreKeepsTheReplacedSet()
+    {
+        TempFolders tmp;
+        const DataFileSet set(tmp.places());
+        writeSet(set, "old ");
+        TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), ",\r\ngg/aa/yyyy\r\n");
+        QVERIFY(Backups::makeDaily(set, QDate(2026, 11, 1), nullptr));
+        writeSet(set, "new ");
+        TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), ".\r\naa/gg/yyyy\r\n");
+
+        qint64 replacedBytes = 0;
+        for (const QString& name : QDir(tmp.dataFolder()).entryList(QDir::Files))
+            replacedBytes += QFileInfo(tmp.places().dataPath(name)).size();
+        QList<Backups::Entry> entries = Backups::list(tmp.places());
+        QCOMPARE(entries.size(), 1);
+        QString error;
+        QVERIFY2(Backups::restore(tmp.places(), entries[0], QDateTime(QDate(2026, 11, 2), QTime(14, 5, 9)), &error),
+                 qPrintable(error));
+        QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::KART)), QByteArray("old \r\nKART.MDF"));
+        QCOMPARE(TempFolders::readAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))),
+                 QByteArray(",\r\ngg/aa/yyyy\r\n"));
+
+        entries = Backups::list(tmp.places());
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].name, QStringLiteral("2026-11-02-140509"));
+        QVERIFY(entries[0].keptBeforeRestore);
+        QCOMPARE(entries[0].bytes, replacedBytes);
+        QCOMPARE(TempFolders::readAll(entries[0].path + QStringLiteral("/AYIRAC.MDF")),
+                 QByteArray(".\r\naa/gg/yyyy\r\n"));
+        QCOMPARE(entries[1].name, QStringLiteral("2026-11-01"));
+
+        for (int d = 3; d <= 12; ++d)
+            QVERIFY(Backups::makeDaily(set, QDate(2026, 11, d), nullptr));
+        QCOMPARE(days(tmp).first(), QStringLiteral("2026-11-03"));
+        QCOMPARE(days(tmp).size(), 10);
     }
 
     void anIncompleteSetIsNotCopied()

@@ -1,0 +1,435 @@
+// Strong protection and restoring backups, driven through the windows and the File menu as a user would,
+// with the files in the data folder checked afterwards.
+#include "app/AppStyle.h"
+#include "store/Backups.h"
+#include "store/SealedFile.h"
+#include "support/LedgerBlock.h"
+#include "support/ModalDriver.h"
+#include "support/Screenshots.h"
+#include "support/StartupHarness.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTreeWidget>
+
+using Lines = QList<QByteArray>;
+
+namespace {
+
+const QByteArray kPassword = "gizli";
+const QByteArray kPurchase = "Washing machine";
+const QByteArray kCardNumber = "4000 1234 5678 9010";
+
+QList<Lines> records()
+{
+    Lines card{"Gold card", "Garanti", kCardNumber, "AHMET YILMAZ", "12/29", "737", "VISA"};
+    card.resize(19);
+    return {ledgerBlock("TARIH202612", {{"Salary", "3000,00", "Market", "120,50"}}),
+            {kPurchase, "15.03.2026 ", "1200", "12"},
+            {"Phone bill", "30,50"},
+            {"Rent", "500"},
+            card};
+}
+
+Lines workingCopies(const TestRun& run)
+{
+    Lines out;
+    for (DataFile f : DataFileSet::files())
+        out.append(TempFolders::readAll(run.set().workingPath(f)));
+    return out;
+}
+
+Lines atRest(const TestRun& run)
+{
+    Lines out;
+    for (DataFile f : DataFileSet::files())
+        out.append(TempFolders::readAll(run.set().atRestPath(f)));
+    return out;
+}
+
+QAction* menuEntry(StartupHarness& h, const char* name)
+{
+    return h.mainWindow()->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// The run's main window is up with 'password'.
+bool open(StartupHarness& h, const QByteArray& password)
+{
+    h.restart();
+    return h.startToPasswordWindow() && h.logIn(QString::fromUtf8(password));
+}
+
+bool encrypt(StartupHarness& h, const QByteArray& password)
+{
+    h.prompter.passwords = {QString::fromUtf8(password)};
+    h.prompter.clear();
+    menuEntry(h, "encryptDataFiles")->trigger();
+    return h.prompter.texts().contains(
+        QStringLiteral("The data files are encrypted. From now on they open only with your password."));
+}
+
+void changePassword(StartupHarness& h, const QString& current, const QString& next)
+{
+    onNextModal([=](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(current);
+        w->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(next);
+        w->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(next);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    });
+    menuEntry(h, "sifredegistir")->trigger();
+}
+
+bool addCard(StartupHarness& h, const QString& name)
+{
+    QWidget* cards = h.mainWindow()->findChild<QWidget*>(QStringLiteral("CardTab"));
+    cards->findChild<QLineEdit*>(QStringLiteral("KİSMİ"))->setText(name);
+    cards->findChild<QLineEdit*>(QStringLiteral("KNO"))->setText(QStringLiteral("5000 0000 0000 0001"));
+    h.prompter.clear();
+    QTest::mouseClick(cards->findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton);
+    return h.prompter.texts().contains(QStringLiteral("Save complete...."));
+}
+
+// Chooses row 'row' of the backup list and restores it; the rows' texts go to 'rows'.
+void restoreRow(StartupHarness& h, int row, QStringList* rows = nullptr)
+{
+    onNextModal([=](QWidget* w) {
+        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("backups"));
+        if (rows) {
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                rows->append(list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(1));
+            saveScreenshot(w, QStringLiteral("restore-backup"));
+        }
+        list->setCurrentItem(list->topLevelItem(row));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("restore")), Qt::LeftButton);
+    });
+    menuEntry(h, "restoreBackup")->trigger();
+}
+
+} // namespace
+
+class TestProtection : public QObject
+{
+    Q_OBJECT
+
+    // An encrypted set with kPassword, made once through the menu and copied for each case.
+    TempFolders m_encrypted;
+
+    void writeEncryptedSet(StartupHarness& h)
+    {
+        for (const QString& name : QDir(m_encrypted.dataFolder()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(m_encrypted.dataFolder() + QLatin1Char('/') + name, h.tmp.places().dataPath(name)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppStyle::apply();
+        StartupHarness h;
+        h.writeSet(kPassword, records());
+        h.writeSettings(",", "gg/aa/yyyy");
+        QVERIFY(open(h, kPassword));
+        QVERIFY(encrypt(h, kPassword));
+        h.mainWindow()->shutdown();
+        QDir().mkpath(m_encrypted.dataFolder());
+        for (const char* name :
+             {"DATA.MDF", "TAKSIT.MDF", "EKSTREODENECEK.MDF", "EKSTREODENEN.MDF", "KART.MDF", "AYIRAC.MDF"})
+            QVERIFY(QFile::copy(h.tmp.places().dataPath(name), m_encrypted.places().dataPath(name)));
+    }
+
+    void encryptedSetOpensOnlyWithItsPassword()
+    {
+        StartupHarness h;
+        h.writeSet(kPassword, records());
+        h.writeSettings(",", "gg/aa/yyyy");
+        QVERIFY(open(h, kPassword));
+        const Lines plain = workingCopies(h);
+        QVERIFY(encrypt(h, kPassword));
+        QVERIFY(h.workingSet->files().isEncrypted());
+
+        // Nothing of the records, the password or the card number is left at rest, plain or shifted.
+        const Lines sealed = atRest(h);
+        for (const QByteArray& file : sealed) {
+            QVERIFY(file.startsWith(SealedFile::magic().toByteArray()));
+            QCOMPARE(file.left(SealHeader::kSize), sealed[0].left(SealHeader::kSize));
+            for (const QByteArray& secret : {kPurchase, kCardNumber, kPassword, QByteArray("Phone bill")}) {
+                QVERIFY(!file.contains(secret));
+                QVERIFY(!file.contains(Scrambler::scramble(secret)));
+            }
+        }
+        // Changes go on reaching the data folder, encrypted.
+        QVERIFY(addCard(h, QStringLiteral("Second card")));
+        QVERIFY(TempFolders::readAll(h.set().atRestPath(DataFile::KART)) != sealed[4]);
+        QVERIFY(!TempFolders::readAll(h.set().atRestPath(DataFile::KART)).contains("Second card"));
+        h.mainWindow()->shutdown();
+        QVERIFY(!h.anyWorkingCopy());
+
+        // At the next start nothing is read before the password: no working copy, no main window, no hint.
+        h.restart();
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.anyWorkingCopy());
+        QVERIFY(!h.mainWindow());
+        QVERIFY(!h.passwordWindow()->findChild<QLabel*>(QStringLiteral("Label2"))->isVisibleTo(h.passwordWindow()));
+        QVERIFY(!h.logIn(QStringLiteral("Gizli")));
+        QCOMPARE(h.prompter.texts(), QStringList{"Password is incorrect... PLease check it."});
+        QVERIFY(!h.anyWorkingCopy());
+        h.clock.set(h.clock.now().addDays(1));
+        QVERIFY(h.logIn(QString::fromUtf8(kPassword)));
+        const Lines now = workingCopies(h);
+        QCOMPARE(now.mid(0, 4), plain.mid(0, 4));
+        QVERIFY(now[4].startsWith(plain[4]) && now[4].contains("Second card"));
+        // The day's backup holds the files as they are, encrypted.
+        const QString day =
+            Backups::folder(h.tmp.places()) + QStringLiteral("/") + h.clock.today().toString(Qt::ISODate);
+        QCOMPARE(TempFolders::readAll(day + QStringLiteral("/KART.MDF")),
+                 TempFolders::readAll(h.set().atRestPath(DataFile::KART)));
+        h.mainWindow()->shutdown();
+    }
+
+    void encryptionAsksFirst_data()
+    {
+        QTest::addColumn<QByteArray>("setPassword");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the initial password")
+            << QByteArray("kuzgun") << QStringList{"kuzgun"} << QList<bool>{}
+            << QStringLiteral("The data files still have the initial password, which the password window shows to "
+                              "everyone. Change it first (\"Change Data Files Password\"), then encrypt them.");
+        QTest::newRow("a wrong password")
+            << kPassword << QStringList{"gizlı"} << QList<bool>{} << QStringLiteral("Your password is wrong...");
+        QTest::newRow("no password typed") << kPassword << QStringList{} << QList<bool>{} << QString();
+        QTest::newRow("No to the question") << kPassword << QStringList{"gizli"} << QList<bool>{false} << QString();
+    }
+    void encryptionAsksFirst()
+    {
+        QFETCH(QByteArray, setPassword);
+        QFETCH(QStringList, typed);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QString, shown);
+        StartupHarness h;
+        h.writeSet(setPassword, records());
+        h.writeSettings(",", "gg/aa/yyyy");
+        QVERIFY(open(h, setPassword));
+        const Lines before = atRest(h);
+        h.prompter.clear();
+        h.prompter.passwords = typed;
+        h.prompter.answers = answers;
+        menuEntry(h, "encryptDataFiles")->trigger();
+        if (!shown.isEmpty())
+            QCOMPARE(h.prompter.texts().last(), shown);
+        QCOMPARE(atRest(h), before);
+        QVERIFY(!h.workingSet->files().isEncrypted());
+        h.mainWindow()->shutdown();
+    }
+
+    // A changed byte anywhere in any file: the start is refused naming the file, and nothing is left behind.
+    void aChangedByteIsRefusedWithTheFileName_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<int>("offset"); // from the end when negative
+        for (int f = 0; f < DataFileSet::kCount; ++f) {
+            const QByteArray name = DataFileSet::fileName(DataFileSet::files()[f]).toLatin1();
+            QTest::addRow("%s magic", name.constData()) << f << 3;
+            QTest::addRow("%s set id", name.constData()) << f << 14;
+            QTest::addRow("%s salt", name.constData()) << f << 30;
+            QTest::addRow("%s content", name.constData()) << f << SealHeader::kSize + 30;
+            QTest::addRow("%s last byte", name.constData()) << f << -1;
+        }
+    }
+    void aChangedByteIsRefusedWithTheFileName()
+    {
+        QFETCH(int, file);
+        QFETCH(int, offset);
+        StartupHarness h;
+        writeEncryptedSet(h);
+        const QString path = h.set().atRestPath(DataFileSet::files()[file]);
+        QByteArray content = TempFolders::readAll(path);
+        const qsizetype at = offset < 0 ? content.size() + offset : offset;
+        content[at] = char(content[at] ^ 0x20);
+        TempFolders::writeAll(path, content);
+
+        h.prompter.answers = {false}; // no backup in its place
+        if (h.startToPasswordWindow())
+            QVERIFY(!h.logIn(QString::fromUtf8(kPassword)));
+        const QString name = DataFileSet::fileName(DataFileSet::files()[file]);
+        QVERIFY2(h.prompter.texts().join(QLatin1Char(' ')).contains(name), qPrintable(h.prompter.texts().join('|')));
+        QCOMPARE(h.endCodes, QList<int>{1});
+        QVERIFY(!h.anyWorkingCopy());
+        QVERIFY(!h.mainWindow() || !h.mainWindow()->isVisible());
+    }
+
+    void aLaterVersionIsRefusedWithTheFileName()
+    {
+        StartupHarness h;
+        writeEncryptedSet(h);
+        const QString path = h.set().atRestPath(DataFile::TAKSIT);
+        TempFolders::writeAll(path, "KESENOT-ENC2" + TempFolders::readAll(path).mid(12));
+        h.prompter.answers = {false};
+        QVERIFY(!h.startToPasswordWindow());
+        QCOMPARE(h.prompter.texts().value(0),
+                 QStringLiteral("TAKSIT.MDF was encrypted by a later version of KESENOT, which this version cannot "
+                                "read."));
+    }
+
+    // Changing the password, then removing the encryption: after each restart the working copies are the same
+    // bytes as before, but for the new password line.
+    void passwordChangeAndRemovalKeepTheWorkingCopies()
+    {
+        StartupHarness h;
+        writeEncryptedSet(h);
+        QVERIFY(open(h, kPassword));
+        const Lines before = workingCopies(h);
+        const QByteArray header = TempFolders::readAll(h.set().atRestPath(DataFile::DATA)).left(SealHeader::kSize);
+        changePassword(h, QStringLiteral("gizli"), QStringLiteral("yeni şifre"));
+        QCOMPARE(h.prompter.texts().last(), QStringLiteral("Password changed successfully...."));
+        h.mainWindow()->shutdown();
+
+        // Same set, new salt, all five alike.
+        SealHeader changed;
+        QCOMPARE(SealedFile::kindOf(TempFolders::readAll(h.set().atRestPath(DataFile::DATA)), &changed),
+                 SealedFile::Kind::Sealed);
+        SealHeader old;
+        SealedFile::kindOf(TempFolders::readAll(m_encrypted.places().dataPath(QStringLiteral("DATA.MDF"))), &old);
+        QCOMPARE(changed.setId, old.setId);
+        QVERIFY(changed.salt != old.salt);
+        QVERIFY(TempFolders::readAll(h.set().atRestPath(DataFile::DATA)).left(SealHeader::kSize) != header);
+
+        Lines expected;
+        const QByteArray newLine = CodePage::encode(QStringLiteral("yeni şifre"));
+        for (const QByteArray& copy : before)
+            expected.append(newLine + copy.mid(copy.indexOf("\r\n")));
+        h.restart();
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.logIn(QStringLiteral("gizli")));
+        QVERIFY(h.logIn(QStringLiteral("yeni şifre")));
+        QCOMPARE(workingCopies(h), expected);
+
+        h.prompter.passwords = {QStringLiteral("yeni şifre")};
+        menuEntry(h, "removeEncryption")->trigger();
+        QCOMPARE(h.prompter.texts().last(), QStringLiteral("The encryption of the data files has been removed."));
+        QVERIFY(!h.workingSet->files().isEncrypted());
+        for (int i = 0; i < DataFileSet::kCount; ++i)
+            QCOMPARE(LineFile::joinLines(TempFolders::unscrambledLines(h.set().atRestPath(DataFileSet::files()[i]))),
+                     expected[i]);
+        h.mainWindow()->shutdown();
+
+        QVERIFY(open(h, QStringLiteral("yeni şifre").toUtf8()));
+        QCOMPARE(workingCopies(h), expected);
+        h.mainWindow()->shutdown();
+    }
+
+    // A day's backup replaces the set from the menu; the set it replaced is kept, and restoring that undoes it.
+    void restoreFromTheMenuAndUndoIt()
+    {
+        StartupHarness h;
+        h.writeSet("eski", records());
+        h.writeSettings(",", "gg/aa/yyyy");
+        h.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        QVERIFY(open(h, "eski"));
+        h.mainWindow()->shutdown();
+
+        h.clock.set(QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+        QVERIFY(open(h, "eski"));
+        changePassword(h, QStringLiteral("eski"), QStringLiteral("yeni"));
+        QVERIFY(addCard(h, QStringLiteral("Second card")));
+        h.mainWindow()->shutdown();
+        const Lines changed = atRest(h);
+
+        h.clock.set(QDateTime(QDate(2026, 12, 3), QTime(10, 15, 30)));
+        QVERIFY(open(h, "yeni"));
+        QStringList rows;
+        h.prompter.clear();
+        restoreRow(h, 2, &rows);
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(rows[0].startsWith(QStringLiteral("03.12.2026")));
+        QVERIFY(rows[1].startsWith(QStringLiteral("02.12.2026")));
+        QVERIFY(rows[2].startsWith(QStringLiteral("01.12.2026")));
+        QVERIFY(rows[2].endsWith(QStringLiteral(" bytes")) || rows[2].endsWith(QStringLiteral(" KB")));
+        QVERIFY(h.prompter.shown.value(0).question);
+        QCOMPARE(h.prompter.texts().last(), QStringLiteral("The backup has been restored. KESENOT ends now; start it "
+                                                           "again and type the password of the backup."));
+        QCOMPARE(h.endCodes, QList<int>{0});
+        QVERIFY(!h.anyWorkingCopy());
+
+        // The first day's set, with its password.
+        h.restart();
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.logIn(QStringLiteral("yeni")));
+        QVERIFY(h.logIn(QStringLiteral("eski")));
+        QVERIFY(!TempFolders::readAll(h.set().workingPath(DataFile::KART)).contains("Second card"));
+
+        // Undone: the set kept before the restore is the newest entry.
+        rows.clear();
+        restoreRow(h, 0, &rows);
+        QVERIFY(rows.value(0).startsWith(QStringLiteral("03.12.2026 10:15:30, kept before a restore")));
+        QCOMPARE(atRest(h), changed);
+        QVERIFY(open(h, "yeni"));
+        QVERIFY(TempFolders::readAll(h.set().workingPath(DataFile::KART)).contains("Second card"));
+        h.mainWindow()->shutdown();
+    }
+
+    void aRefusedStartOffersTheNewestBackup_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a missing file")
+            << QStringLiteral("missing")
+            << QStringLiteral("TAKSIT.MDF File is not found. If there is a file missing of 5, it can not work...");
+        QTest::newRow("another password line")
+            << QStringLiteral("other")
+            << QStringLiteral("The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files "
+                              "everytime...");
+        // A folder in the file's place cannot be read, and no file can take its name either.
+        QTest::newRow("a folder in its place")
+            << QStringLiteral("folder")
+            << QStringLiteral("The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files "
+                              "everytime...");
+    }
+    void aRefusedStartOffersTheNewestBackup()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        StartupHarness h;
+        h.writeSet("eski", records());
+        h.writeSettings(",", "gg/aa/yyyy");
+        h.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        QVERIFY(open(h, "eski"));
+        h.mainWindow()->shutdown();
+        const Lines good = atRest(h);
+
+        const QString path = h.set().atRestPath(DataFile::TAKSIT);
+        QFile::remove(path);
+        if (fault == QLatin1String("other"))
+            TempFolders::writeScrambled(path, {"another"});
+        else if (fault == QLatin1String("folder"))
+            QDir().mkdir(path);
+
+        h.restart();
+        h.clock.set(QDateTime(QDate(2026, 12, 2), QTime(8, 0)));
+        h.prompter.answers = {true};
+        const bool started = h.startToPasswordWindow();
+        QCOMPARE(h.prompter.texts().value(0), message);
+        QVERIFY(h.prompter.shown.value(1).question);
+        QVERIFY(h.prompter.texts().value(1).contains(QStringLiteral("01.12.2026")));
+        if (fault == QLatin1String("folder")) {
+            QVERIFY(!started);
+            QVERIFY(h.prompter.texts().value(2).startsWith(
+                QStringLiteral("The backup could not be restored; the data folder is as it was.")));
+            QCOMPARE(h.endCodes, QList<int>{1});
+            QCOMPARE(TempFolders::readAll(h.set().atRestPath(DataFile::DATA)), good[0]);
+            return;
+        }
+        QVERIFY(started);
+        QVERIFY(h.logIn(QStringLiteral("eski")));
+        QCOMPARE(atRest(h), good);
+        // What lay in the data folder is kept, as far as it could be read.
+        const QString kept = Backups::folder(h.tmp.places()) + QStringLiteral("/2026-12-02-080000");
+        QVERIFY(QFile::exists(kept + QStringLiteral("/DATA.MDF")));
+        QCOMPARE(QFile::exists(kept + QStringLiteral("/TAKSIT.MDF")), fault == QLatin1String("other"));
+        h.mainWindow()->shutdown();
+    }
+};
+
+QTEST_MAIN(TestProtection)
+#include "TestProtection.moc"

@@ -1,0 +1,120 @@
+#include "store/SealedFile.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+// A cheap cost, so the format can be tried many times; the program's own cost is tuned.
+const KeyCost kCheap{1, 8 * 1024 * 1024};
+
+std::unique_ptr<SetKey> keyFor(QByteArrayView password, const SealHeader& header)
+{
+    std::unique_ptr<SetKey> key = SealedFile::deriveKey(password, header);
+    Q_ASSERT(key);
+    return key;
+}
+
+QByteArray text(qsizetype size)
+{
+    QByteArray out;
+    out.reserve(size);
+    for (qsizetype i = 0; i < size; ++i)
+        out.append(char(i % 251));
+    return out;
+}
+
+} // namespace
+
+class TestSealedFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sealsAndOpens_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a password line") << QByteArray("gizli\r\n");
+        QTest::newRow("one chunk exactly") << text(64 * 1024);
+        QTest::newRow("one byte over a chunk") << text(64 * 1024 + 1);
+        QTest::newRow("several chunks") << text(300 * 1000);
+    }
+    void sealsAndOpens()
+    {
+        QFETCH(QByteArray, plain);
+        const auto key = keyFor("gizli", SealHeader::fresh(kCheap));
+        const QByteArray sealed = SealedFile::seal(*key, plain);
+        QVERIFY(sealed.startsWith("KESENOT-ENC1"));
+        SealHeader header;
+        QCOMPARE(SealedFile::kindOf(sealed, &header), SealedFile::Kind::Sealed);
+        QCOMPARE(header, key->header);
+        QCOMPARE(SealedFile::open(*key, sealed), std::optional<QByteArray>(plain));
+        // Sealing twice never gives the same bytes.
+        QVERIFY(SealedFile::seal(*key, plain) != sealed);
+    }
+
+    // Any byte changed, from the magic to the last tag, and any byte cut or added: the file does not open.
+    void refusesEveryChange()
+    {
+        const auto key = keyFor("gizli", SealHeader::fresh(kCheap));
+        const QByteArray sealed = SealedFile::seal(*key, text(70 * 1000));
+        for (qsizetype i = 0; i < sealed.size(); i += (i < 200 ? 1 : 997)) {
+            QByteArray changed = sealed;
+            changed[i] = char(changed[i] ^ 0x01);
+            QVERIFY2(!SealedFile::open(*key, changed), qPrintable(QString::number(i)));
+        }
+        QVERIFY(!SealedFile::open(*key, sealed.chopped(1)));
+        // Cut at the end of the first chunk: what is left would be a whole chunk, but not the last one.
+        QVERIFY(!SealedFile::open(*key, sealed.left(SealHeader::kSize + 24 + 64 * 1024 + 17)));
+        QVERIFY(!SealedFile::open(*key, sealed + "x"));
+        QVERIFY(!SealedFile::open(*key, sealed.left(SealHeader::kSize)));
+    }
+
+    void theWrongPasswordOpensNothing()
+    {
+        const SealHeader header = SealHeader::fresh(kCheap);
+        const QByteArray sealed = SealedFile::seal(*keyFor("gizli", header), "gizli\r\nrent\r\n");
+        QVERIFY(!SealedFile::open(*keyFor("Gizli", header), sealed));
+        // The same password with another salt is another key.
+        QVERIFY(!SealedFile::open(*keyFor("gizli", header.withNewSalt()), sealed));
+    }
+
+    void tellsTheKindOfAFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<SealedFile::Kind>("kind");
+        const QByteArray sealed = SealedFile::seal(*keyFor("x", SealHeader::fresh(kCheap)), "x\r\n");
+        QTest::newRow("scrambled") << QByteArray("rz|lk\r\n") << SealedFile::Kind::Plain;
+        QTest::newRow("empty") << QByteArray() << SealedFile::Kind::Plain;
+        QTest::newRow("sealed") << sealed << SealedFile::Kind::Sealed;
+        QTest::newRow("a later version") << QByteArray("KESENOT-ENC2" + sealed.mid(12))
+                                         << SealedFile::Kind::UnknownVersion;
+        QTest::newRow("cut in the header") << sealed.left(40) << SealedFile::Kind::Damaged;
+        QByteArray costly = sealed;
+        costly[44] = char(0x7f); // an absurd number of passes
+        QTest::newRow("a cost no version writes") << costly << SealedFile::Kind::Damaged;
+    }
+    void tellsTheKindOfAFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(SealedFile::Kind, kind);
+        QCOMPARE(SealedFile::kindOf(content), kind);
+    }
+
+    // The tuning aims at about half a second; a machine busy with other tests may take longer, never much less.
+    void tunedCostTakesAboutHalfASecond()
+    {
+        const KeyCost cost = KeyCost::tuned();
+        QVERIFY(cost.operations >= 1);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(SealedFile::deriveKey("gizli", SealHeader::fresh(cost)));
+        const qint64 ms = timer.elapsed();
+        qInfo("key derivation: %lld ms (%llu passes over %llu MiB)", ms, cost.operations, cost.memoryBytes >> 20);
+        QVERIFY2(ms > 200 || cost.operations == 64, qPrintable(QString::number(ms)));
+    }
+};
+
+QTEST_MAIN(TestSealedFile)
+#include "TestSealedFile.moc"
