@@ -2,9 +2,9 @@
 // windows) on a data folder, driven the way a user drives it, until it is killed. On standard output it says
 // "login <password>" and "ready" once the main window is up, then waits for "go" on standard input, says
 // "edit <n>" as it begins an edit, and after every edit whose window has closed says "done <kind> <n>" ("done w <n>
-// <password>" for a password change, after "trying <password>" before its OK). Options: --die-at <step>:<k> stops the
-// process at the k-th such step of the at-rest writer, as a crash there would; --only <kind> makes only edits of that
-// kind (e, p, s, m, c or w).
+// <password>" for a password change, after "trying <password>" before its OK; "done x <n>" when the set has been
+// encrypted from the File menu). Options: --die-at <step>:<k> stops the process at the k-th such step of the at-rest
+// writer, as a crash there would; --only <kind> makes only edits of that kind (e, p, s, m, c, w or x).
 #include "app/AppStyle.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -103,6 +103,7 @@ private:
     {
         if (auto* main = static_cast<MainWindow*>(visibleTopLevel(QStringLiteral("anapencere")))) {
             m_main = main;
+            m_prompter.current = m_passwords.value(m_tried - 1);
             say("login " + m_passwords.value(m_tried - 1).toUtf8());
             say("ready");
             char line[16];
@@ -130,9 +131,9 @@ private:
         const int n = m_n++;
         const QByteArray tag = QByteArray::number(n);
         say("edit " + tag); // so the next run numbers its edits after this one, finished or not
-        static const QMap<QString, quint32> kinds = {{QStringLiteral("e"), 0},  {QStringLiteral("p"), 25},
-                                                     {QStringLiteral("s"), 45}, {QStringLiteral("m"), 65},
-                                                     {QStringLiteral("c"), 80}, {QStringLiteral("w"), 94}};
+        static const QMap<QString, quint32> kinds = {
+            {QStringLiteral("e"), 0},  {QStringLiteral("p"), 25}, {QStringLiteral("s"), 45}, {QStringLiteral("m"), 65},
+            {QStringLiteral("c"), 80}, {QStringLiteral("w"), 94}, {QStringLiteral("x"), 97}};
         const quint32 kind = m_only.isEmpty() ? m_random.bounded(100) : kinds.value(m_only);
         if (kind < 25) { // a day entry in a slot of its own
             const QDate day(2000 + n / 336, (n / 28) % 12 + 1, n % 28 + 1);
@@ -185,6 +186,11 @@ private:
             QTest::mouseClick(child<QPushButton>(cards, "Command5"), Qt::LeftButton);
             if (m_prompter.last == QLatin1String("Save complete...."))
                 say("done c " + tag);
+        } else if (kind >= 97) { // the set encrypted with its password (refused with the initial one, or twice)
+            m_prompter.last.clear();
+            m_main->findChild<QAction*>(QStringLiteral("encryptDataFiles"))->trigger();
+            if (m_prompter.last.startsWith(QLatin1String("The data files are encrypted.")))
+                say("done x " + tag);
         } else { // the password
             const QString next = QStringLiteral("pw%1").arg(n);
             const QString current = m_passwords.value(m_tried - 1);
@@ -195,6 +201,7 @@ private:
                 QObject::connect(static_cast<QDialog*>(w), &QDialog::finished, w, [=, this] {
                     if (m_prompter.last == QLatin1String("Password changed successfully....")) {
                         m_passwords[m_tried - 1] = next;
+                        m_prompter.current = next;
                         say("done w " + tag + ' ' + next.toUtf8());
                     }
                 });
@@ -220,8 +227,12 @@ private:
 void dieAt(const QString& spec)
 {
     static const QMap<QString, AtRestWriter::Step> steps = {
-        {QStringLiteral("Create"), AtRestWriter::Step::Create}, {QStringLiteral("Write"), AtRestWriter::Step::Write},
-        {QStringLiteral("Sync"), AtRestWriter::Step::Sync},     {QStringLiteral("Rename"), AtRestWriter::Step::Rename},
+        {QStringLiteral("Create"), AtRestWriter::Step::Create},
+        {QStringLiteral("Write"), AtRestWriter::Step::Write},
+        {QStringLiteral("Sync"), AtRestWriter::Step::Sync},
+        {QStringLiteral("Close"), AtRestWriter::Step::Close},
+        {QStringLiteral("Rename"), AtRestWriter::Step::Rename},
+        {QStringLiteral("SyncFolder"), AtRestWriter::Step::SyncFolder},
         {QStringLiteral("Remove"), AtRestWriter::Step::Remove},
     };
     const QStringList parts = spec.split(QLatin1Char(':'));

@@ -1,9 +1,12 @@
 // Kills the real program (the crash child) at random moments while it edits all four tabs, changes the
-// password, moves statement lines and converts the set to another machine's rules at start-up, many times
-// over. At every start the next run must open the set with the right password, and find a whole set with
-// every edit whose window had closed.
+// password, encrypts the set, moves statement lines and converts the set to another machine's rules at
+// start-up, many times over. At every start the next run must open the set with the right password, and find
+// a whole set with every edit whose window had closed.
+#include "platform/CodePage.h"
 #include "store/DataFileSet.h"
+#include "store/SealedFile.h"
 #include "store/SetTransaction.h"
+#include "support/LedgerBlock.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
@@ -63,6 +66,22 @@ class TestCrash : public QObject
     int m_edits = 0;
     int m_passwordChanges = 0;
     int m_moves = 0;
+    int m_encryptions = 0;
+    // The key of an encrypted set, derived once for the header it was made for.
+    std::unique_ptr<SetKey> m_key;
+
+    // An at-rest file's plain lines, whether scrambled or encrypted with 'password'.
+    Lines plainLines(const QString& path, const QString& password)
+    {
+        const QByteArray content = TempFolders::readAll(path);
+        SealHeader header;
+        if (SealedFile::kindOf(content, &header) != SealedFile::Kind::Sealed)
+            return TempFolders::unscrambledLines(path);
+        if (!m_key || !(m_key->header == header))
+            m_key = SealedFile::deriveKey(CodePage::encode(password), header);
+        const std::optional<QByteArray> plain = SealedFile::open(*m_key, content);
+        return plain ? LineFile::splitLines(*plain) : Lines{"(cannot be opened)"};
+    }
 
     QString dataFolder() const { return m_tmp->dataFolder(); }
 
@@ -109,7 +128,7 @@ class TestCrash : public QObject
         QSet<QByteArray> present;
         const DataFileSet set(m_tmp->places());
         for (DataFile f : DataFileSet::files()) {
-            const Lines lines = TempFolders::unscrambledLines(set.atRestPath(f));
+            const Lines lines = plainLines(set.atRestPath(f), loggedInWith);
             QCOMPARE(QString::fromUtf8(lines.value(0)), loggedInWith);
             QCOMPARE((lines.size() - 1) % DataFileSet::recordLines(f), 0);
             for (const QByteArray& line : lines)
@@ -135,8 +154,14 @@ class TestCrash : public QObject
     void take(const Run& run)
     {
         // Nothing but what a smooth edit says: no failed save, no refused working copy.
-        static const QList<QByteArray> expected = {"Save complete....", "Password changed successfully....",
-                                                   "Password is incorrect... PLease check it."};
+        static const QList<QByteArray> expected = {
+            "Save complete....",
+            "Password changed successfully....",
+            "Password is incorrect... PLease check it.",
+            "The data files are encrypted. From now on they open only with your password.",
+            "The data files are already encrypted.",
+            "The data files still have the initial password, which the password window shows to everyone. Change it "
+            "first (\"Change Data Files Password\"), then encrypt them."};
         for (const QByteArray& line : run.err.split('\n')) {
             if (line.startsWith("message: "))
                 QVERIFY2(expected.contains(line.mid(9)), line.constData());
@@ -155,6 +180,8 @@ class TestCrash : public QObject
                 if (parts[1] == "w") {
                     m_password = QString::fromUtf8(parts.value(3));
                     ++m_passwordChanges;
+                } else if (parts[1] == "x") {
+                    ++m_encryptions;
                 } else
                     m_finished.insert(parts[1] + parts[2]);
             }
@@ -221,6 +248,80 @@ private Q_SLOTS:
         const QByteArray expected = changed ? "pw0" : "kuzgun";
         QVERIFY2(second.out.contains("login " + expected + "\n"), second.out.constData());
         checkTheSet(QString::fromLatin1(expected));
+        next.kill();
+        next.waitForFinished();
+    }
+
+    // Encrypting replaces all five files; killed at any step of the writer, the next start opens the set with
+    // its password and finds every record, scrambled until the change counted and encrypted after.
+    void encryptionKilledAtEachStep_data()
+    {
+        QTest::addColumn<QString>("dieAt");
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("creating the first new file") << QStringLiteral("Create:1") << false;
+        for (int k = 1; k <= 5; ++k)
+            QTest::addRow("writing new file %d", k) << QStringLiteral("Write:%1").arg(k) << false;
+        QTest::newRow("syncing the last new file") << QStringLiteral("Sync:5") << false;
+        QTest::newRow("closing the last new file") << QStringLiteral("Close:5") << false;
+        QTest::newRow("syncing the folder of the new files") << QStringLiteral("SyncFolder:1") << false;
+        QTest::newRow("writing the journal") << QStringLiteral("Write:6") << false;
+        QTest::newRow("naming the journal") << QStringLiteral("Rename:1") << false;
+        for (int k = 2; k <= 6; ++k)
+            QTest::addRow("rename %d of 5", k - 1) << QStringLiteral("Rename:%1").arg(k) << true;
+        QTest::newRow("syncing the renames") << QStringLiteral("SyncFolder:3") << true;
+        QTest::newRow("removing the journal") << QStringLiteral("Remove:1") << true;
+        QTest::newRow("syncing the removal") << QStringLiteral("SyncFolder:4") << true;
+    }
+    void encryptionKilledAtEachStep()
+    {
+        QFETCH(QString, dieAt);
+        QFETCH(bool, encrypted);
+        const QString child = qEnvironmentVariable("KESENOT_CRASH_CHILD");
+        QVERIFY2(!child.isEmpty(), "KESENOT_CRASH_CHILD is not set");
+        freshFolders();
+        const QString locale = QStringLiteral("tr_TR.UTF-8");
+        // A set of this machine's rules with a password of its own, so nothing is written before the encryption.
+        Lines card{"gold", "bank", "4000 1111 2222 3333"};
+        card.resize(DataFileSet::recordLines(DataFile::KART));
+        const QList<Lines> records = {ledgerBlock("TARIH202612", {{"salary", "3000,50", "market", "120,50"}}),
+                                      {"tv", "5.12.2026 ", "1200", "12"},
+                                      {"phone", "30,50"},
+                                      {"rent", "500,00"},
+                                      card};
+        const DataFileSet set(m_tmp->places());
+        QDir().mkpath(dataFolder());
+        for (int i = 0; i < DataFileSet::kCount; ++i)
+            TempFolders::writeScrambled(set.atRestPath(DataFileSet::files()[i]), Lines{"gizli"} + records[i]);
+        TempFolders::writeAll(m_tmp->places().dataPath(QStringLiteral("AYIRAC.MDF")), ",\r\ngg/aa/yyyy\r\n");
+
+        QProcess p;
+        p.setProcessEnvironment(environment(locale));
+        p.start(child, {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("gizli"),
+                        QStringLiteral("--only"), QStringLiteral("x"), QStringLiteral("--die-at"), dieAt});
+        QVERIFY(p.waitForStarted(10000));
+        Run run;
+        QVERIFY2(waitForLine(p, run, "ready", 30000), run.err.constData());
+        p.write("go\n");
+        QVERIFY(p.waitForFinished(20000));
+        run.out += p.readAllStandardOutput();
+        run.err += p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!run.out.contains("done x"));
+
+        QProcess next;
+        next.setProcessEnvironment(environment(locale));
+        next.start(child, {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("gizli")});
+        QVERIFY(next.waitForStarted(10000));
+        Run second;
+        QVERIFY2(waitForLine(next, second, "ready", 30000), second.err.constData());
+        QVERIFY2(second.out.contains("login gizli\n"), second.out.constData());
+        for (int i = 0; i < DataFileSet::kCount; ++i) {
+            const QString path = set.atRestPath(DataFileSet::files()[i]);
+            QCOMPARE(SealedFile::kindOf(TempFolders::readAll(path)),
+                     encrypted ? SealedFile::Kind::Sealed : SealedFile::Kind::Plain);
+            QCOMPARE(plainLines(path, QStringLiteral("gizli")), Lines{"gizli"} + records[i]);
+        }
+        checkTheSet(QStringLiteral("gizli"));
         next.kill();
         next.waitForFinished();
     }
@@ -306,8 +407,8 @@ private Q_SLOTS:
 
         QVERIFY2(m_edits >= rounds / 2, qPrintable(QStringLiteral("only %1 edits were finished").arg(m_edits)));
         qInfo("%d kills (%d at a rename of the writer, %d during the start), %d finished edits checked, among them "
-              "%d password changes; %d statement lines moved",
-              rounds, selfKilled, inStartUp, m_edits, m_passwordChanges, m_moves);
+              "%d password changes and %d encryptions; %d statement lines moved",
+              rounds, selfKilled, inStartUp, m_edits, m_passwordChanges, m_encryptions, m_moves);
     }
 };
 
