@@ -13,6 +13,7 @@
 #include "store/AtRestWriter.h"
 #include "store/LineFile.h"
 #include "store/Scrambler.h"
+#include "store/SealedFile.h"
 #include "store/WorkingSet.h"
 
 #include "support/FakeOnline.h"
@@ -187,9 +188,8 @@ void Baseline(benchmark::State& state)
 }
 
 // Return in the day entry window, until DATA.MDF at rest has been replaced.
-void DayEntryWindow(benchmark::State& state)
+void dayEntryWindow(benchmark::State& state, Bench& b)
 {
-    Bench& b = bench();
     ColumnList* list = b.window().ledger()->descriptionList(LedgerTab::Side::Incoming);
     static int n = 0; // every text new, whichever run of the case this is
     for (auto _ : state) {
@@ -208,6 +208,42 @@ void DayEntryWindow(benchmark::State& state)
         if (b.atRestStamp(DataFile::DATA) == before)
             state.SkipWithError("DATA.MDF was not replaced");
     }
+}
+
+void DayEntryWindow(benchmark::State& state)
+{
+    dayEntryWindow(state, bench());
+}
+
+// The same on the large set encrypted: every save seals the whole file again.
+void EncryptedDayEntryWindow(benchmark::State& state)
+{
+    static std::unique_ptr<Bench> encrypted;
+    if (!encrypted) {
+        encrypted = std::make_unique<Bench>();
+        encrypted->start();
+        // The cost of the key does not matter here; only the sealing at every save does.
+        QString error;
+        if (!encrypted->workingSet->files().encrypt(KeyCost{1, 8 * 1024 * 1024}, &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+    dayEntryWindow(state, *encrypted);
+}
+
+// The key of an encrypted set from its password, at the cost tuned on this machine: what a start, a password
+// change and the encryption itself wait for.
+void KeyDerivation(benchmark::State& state)
+{
+    static const KeyCost cost = KeyCost::tuned();
+    const SealHeader header = SealHeader::fresh(cost);
+    for (auto _ : state) {
+        if (!SealedFile::deriveKey("a password of the set", header))
+            state.SkipWithError("no key");
+    }
+    state.SetLabel(
+        QStringLiteral("%1 passes over %2 MiB").arg(cost.operations).arg(cost.memoryBytes >> 20).toStdString());
 }
 
 // OK in the add-purchase window, until TAKSIT.MDF at rest has been replaced.
@@ -356,9 +392,9 @@ public:
     {
         ConsoleReporter::Finalize();
         const double baseline = m_medians["Baseline"];
-        std::printf("\n%-20s %12s %10s\n", "median", "ms", "x baseline");
+        std::printf("\n%-26s %12s %10s\n", "median", "ms", "x baseline");
         for (const auto& [name, ms] : m_medians)
-            std::printf("%-20s %12.2f %10.2f\n", name.c_str(), ms, baseline > 0 ? ms / baseline : 0.0);
+            std::printf("%-26s %12.2f %10.2f\n", name.c_str(), ms, baseline > 0 ? ms / baseline : 0.0);
     }
 
 private:
@@ -372,6 +408,8 @@ BENCHMARK(StartUpFreshSet)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 BENCHMARK(DayEntryWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(PurchaseWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(MoveButton)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(EncryptedDayEntryWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(KeyDerivation)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DayEntrySaved)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(PurchaseAdded)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
