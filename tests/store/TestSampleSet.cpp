@@ -23,6 +23,18 @@ QString sampleFolder()
     return qEnvironmentVariable("KESENOT_TEST_DATA") + QStringLiteral("/sample-set");
 }
 
+// The same set encrypted with its password (at a small key cost, which its headers carry).
+QString encryptedSampleFolder()
+{
+    return qEnvironmentVariable("KESENOT_TEST_DATA") + QStringLiteral("/sample-set-encrypted");
+}
+
+void copyFolder(const QString& from, const Places& to)
+{
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + QLatin1Char('/') + name, to.dataPath(name));
+}
+
 MonthSlots march2008()
 {
     MonthSlots slots;
@@ -146,6 +158,40 @@ private Q_SLOTS:
                 TempFolders::writeAll(writeTo + QLatin1Char('/') + name, written);
             QCOMPARE(written, TempFolders::readAll(sampleFolder() + QLatin1Char('/') + name));
         }
+    }
+
+    // The encrypted sample opens with its password to the very working copies of the scrambled one.
+    void theEncryptedSampleOpens()
+    {
+        TestRun plain(kRules);
+        copyFolder(sampleFolder(), plain.tmp.places());
+        plain.buildSession();
+        QVERIFY(plain.workingSet->files().makeWorkingCopies());
+
+        // Set KESENOT_WRITE_ENCRYPTED_SAMPLE to a folder to get the encrypted files anew from the scrambled ones.
+        const QString writeTo = qEnvironmentVariable("KESENOT_WRITE_ENCRYPTED_SAMPLE");
+        if (!writeTo.isEmpty()) {
+            DataFileSet& set = plain.workingSet->files();
+            set.setPasswordLine(kPassword);
+            QString error;
+            QVERIFY2(set.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error), qPrintable(error));
+            for (const QString& name : QDir(plain.tmp.dataFolder()).entryList(QDir::Files))
+                TempFolders::writeAll(writeTo + QLatin1Char('/') + name,
+                                      TempFolders::readAll(plain.tmp.places().dataPath(name)));
+        }
+
+        TestRun run(kRules);
+        copyFolder(encryptedSampleFolder(), run.tmp.places());
+        run.buildSession();
+        DataFileSet& set = run.workingSet->files();
+        const DataFileSet::SetCheck check = set.checkSet();
+        QVERIFY(check.isEncrypted());
+        QCOMPARE(check.headers[0].cost, (KeyCost{1, 8 * 1024 * 1024}));
+        QCOMPARE(set.unlock("Defter", check.headers[0]).outcome, DataFileSet::Unlock::WrongPassword);
+        QCOMPARE(set.unlock(kPassword, check.headers[0]).outcome, DataFileSet::Unlock::Opened);
+        QVERIFY(set.makeWorkingCopies());
+        for (DataFile f : DataFileSet::files())
+            QCOMPARE(TempFolders::readAll(set.workingPath(f)), TempFolders::readAll(plain.set().workingPath(f)));
     }
 };
 
