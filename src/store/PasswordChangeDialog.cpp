@@ -9,6 +9,7 @@
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,7 +76,11 @@ void PasswordChangeDialog::confirm()
         m_session.prompter().message(this, QStringLiteral("Password can not be empty.."));
     } else {
         QString error;
-        if (m_workingSet.files().changePassword(CodePage::encode(m_Text2->text()), &error)) {
+        // An encrypted set waits for the new key.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool changed = m_workingSet.files().changePassword(CodePage::encode(m_Text2->text()), &error);
+        QApplication::restoreOverrideCursor();
+        if (changed) {
             m_holder.setPasswordLine(Scrambler::scramblePassword(m_Text2->text()));
             m_session.prompter().message(this, QStringLiteral("Password changed successfully...."));
         } else if (!m_session.hasEnded()) {

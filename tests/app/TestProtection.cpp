@@ -272,6 +272,25 @@ private Q_SLOTS:
                                 "read."));
     }
 
+    // On a machine with other rules the encrypted set is converted once the password has opened it, and stays
+    // encrypted.
+    void anEncryptedSetIsConvertedAfterItsPassword()
+    {
+        StartupHarness h(RegionalRules('.', false, QStringLiteral("M/d/yyyy")));
+        writeEncryptedSet(h);
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.anyWorkingCopy());
+        QVERIFY(h.logIn(QString::fromUtf8(kPassword)));
+        QCOMPARE(TempFolders::readAll(h.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))),
+                 QByteArray(".\r\naa/gg/yyyy\r\n"));
+        for (const QByteArray& file : atRest(h))
+            QVERIFY(file.startsWith(SealedFile::magic().toByteArray()));
+        const QByteArray toPay = TempFolders::readAll(h.set().workingPath(DataFile::EKSTREODENECEK));
+        QCOMPARE(toPay, QByteArray("gizli\r\nPhone bill\r\n30.50\r\n"));
+        QVERIFY(TempFolders::readAll(h.set().workingPath(DataFile::TAKSIT)).contains("\r\n03/15/2026 \r\n"));
+        h.mainWindow()->shutdown();
+    }
+
     // Changing the password, then removing the encryption: after each restart the working copies are the same
     // bytes as before, but for the new password line.
     void passwordChangeAndRemovalKeepTheWorkingCopies()
