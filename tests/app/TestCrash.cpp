@@ -151,6 +151,33 @@ class TestCrash : public QObject
             QVERIFY2(present.contains(edit), edit.constData());
     }
 
+    // Starts the child with 'args' and waits until its main window is up.
+    void startUntilReady(QProcess& p, const QString& locale, const QStringList& args, Run& run)
+    {
+        p.setProcessEnvironment(environment(locale));
+        p.start(qEnvironmentVariable("KESENOT_CRASH_CHILD"), args);
+        QVERIFY(p.waitForStarted(10000));
+        QVERIFY2(waitForLine(p, run, "ready", 30000), run.err.constData());
+    }
+
+    // One edit of 'kind' (the crash child's letter) by a child that ends itself at 'dieAt' of the writer.
+    void editKilledAt(const QString& locale, const QString& passwords, const QString& kind, const QString& dieAt,
+                      Run& run)
+    {
+        QProcess p;
+        startUntilReady(p, locale,
+                        {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), passwords, QStringLiteral("--only"),
+                         kind, QStringLiteral("--die-at"), dieAt},
+                        run);
+        if (QTest::currentTestFailed())
+            return;
+        p.write("go\n");
+        QVERIFY(p.waitForFinished(20000));
+        run.out += p.readAllStandardOutput();
+        run.err += p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+    }
+
     void take(const Run& run)
     {
         // Nothing but what a smooth edit says: no failed save, no refused working copy.
@@ -206,8 +233,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, dieAt);
         QFETCH(bool, changed);
-        const QString child = qEnvironmentVariable("KESENOT_CRASH_CHILD");
-        QVERIFY2(!child.isEmpty(), "KESENOT_CRASH_CHILD is not set");
+        QVERIFY2(qEnvironmentVariableIsSet("KESENOT_CRASH_CHILD"), "KESENOT_CRASH_CHILD is not set");
         freshFolders();
         const QString locale = QStringLiteral("tr_TR.UTF-8");
 
@@ -215,36 +241,28 @@ private Q_SLOTS:
         // the password change, so the steps counted are the change's own.
         {
             QProcess first;
-            first.setProcessEnvironment(environment(locale));
-            first.start(child, {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("kuzgun")});
             Run run;
-            QVERIFY(first.waitForStarted(10000));
-            QVERIFY2(waitForLine(first, run, "ready", 30000), run.err.constData());
+            startUntilReady(first, locale,
+                            {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("kuzgun")}, run);
             first.kill();
             first.waitForFinished();
+            if (QTest::currentTestFailed())
+                return;
         }
-        QProcess p;
-        p.setProcessEnvironment(environment(locale));
-        p.start(child, {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("kuzgun"),
-                        QStringLiteral("--only"), QStringLiteral("w"), QStringLiteral("--die-at"), dieAt});
-        QVERIFY(p.waitForStarted(10000));
         Run run;
-        QVERIFY2(waitForLine(p, run, "ready", 30000), run.err.constData());
-        p.write("go\n");
-        QVERIFY(p.waitForFinished(20000));
-        run.out += p.readAllStandardOutput();
-        run.err += p.readAllStandardError();
-        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        editKilledAt(locale, QStringLiteral("kuzgun"), QStringLiteral("w"), dieAt, run);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(run.out.contains("trying pw0"), run.out.constData());
         QVERIFY(!run.out.contains("done w"));
 
         // The next start: recovery, then the password window with both passwords at hand.
         QProcess next;
-        next.setProcessEnvironment(environment(locale));
-        next.start(child, {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("kuzgun,pw0")});
-        QVERIFY(next.waitForStarted(10000));
         Run second;
-        QVERIFY2(waitForLine(next, second, "ready", 30000), second.err.constData());
+        startUntilReady(next, locale,
+                        {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("kuzgun,pw0")}, second);
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray expected = changed ? "pw0" : "kuzgun";
         QVERIFY2(second.out.contains("login " + expected + "\n"), second.out.constData());
         checkTheSet(QString::fromLatin1(expected));
@@ -276,8 +294,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, dieAt);
         QFETCH(bool, encrypted);
-        const QString child = qEnvironmentVariable("KESENOT_CRASH_CHILD");
-        QVERIFY2(!child.isEmpty(), "KESENOT_CRASH_CHILD is not set");
+        QVERIFY2(qEnvironmentVariableIsSet("KESENOT_CRASH_CHILD"), "KESENOT_CRASH_CHILD is not set");
         freshFolders();
         const QString locale = QStringLiteral("tr_TR.UTF-8");
         // A set of this machine's rules with a password of its own, so nothing is written before the encryption.
@@ -294,26 +311,18 @@ private Q_SLOTS:
             TempFolders::writeScrambled(set.atRestPath(DataFileSet::files()[i]), Lines{"gizli"} + records[i]);
         TempFolders::writeAll(m_tmp->places().dataPath(QStringLiteral("AYIRAC.MDF")), ",\r\ngg/aa/yyyy\r\n");
 
-        QProcess p;
-        p.setProcessEnvironment(environment(locale));
-        p.start(child, {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("gizli"),
-                        QStringLiteral("--only"), QStringLiteral("x"), QStringLiteral("--die-at"), dieAt});
-        QVERIFY(p.waitForStarted(10000));
         Run run;
-        QVERIFY2(waitForLine(p, run, "ready", 30000), run.err.constData());
-        p.write("go\n");
-        QVERIFY(p.waitForFinished(20000));
-        run.out += p.readAllStandardOutput();
-        run.err += p.readAllStandardError();
-        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        editKilledAt(locale, QStringLiteral("gizli"), QStringLiteral("x"), dieAt, run);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!run.out.contains("done x"));
 
         QProcess next;
-        next.setProcessEnvironment(environment(locale));
-        next.start(child, {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("gizli")});
-        QVERIFY(next.waitForStarted(10000));
         Run second;
-        QVERIFY2(waitForLine(next, second, "ready", 30000), second.err.constData());
+        startUntilReady(next, locale, {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("gizli")},
+                        second);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(second.out.contains("login gizli\n"), second.out.constData());
         for (int i = 0; i < DataFileSet::kCount; ++i) {
             const QString path = set.atRestPath(DataFileSet::files()[i]);

@@ -106,6 +106,18 @@ void restoreRow(StartupHarness& h, int row, QStringList* rows = nullptr)
     menuEntry(h, "restoreBackup")->trigger();
 }
 
+// A set with the password "eski", started once on 1 December, which took that day's backup.
+bool startedOnTheFirst(StartupHarness& h)
+{
+    h.writeSet("eski", records());
+    h.writeSettings(",", "gg/aa/yyyy");
+    h.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    if (!open(h, "eski"))
+        return false;
+    h.mainWindow()->shutdown();
+    return true;
+}
+
 } // namespace
 
 class TestProtection : public QObject
@@ -342,11 +354,7 @@ private Q_SLOTS:
     void restoreFromTheMenuAndUndoIt()
     {
         StartupHarness h;
-        h.writeSet("eski", records());
-        h.writeSettings(",", "gg/aa/yyyy");
-        h.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
-        QVERIFY(open(h, "eski"));
-        h.mainWindow()->shutdown();
+        QVERIFY(startedOnTheFirst(h));
 
         h.clock.set(QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
         QVERIFY(open(h, "eski"));
@@ -410,11 +418,7 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(QString, message);
         StartupHarness h;
-        h.writeSet("eski", records());
-        h.writeSettings(",", "gg/aa/yyyy");
-        h.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
-        QVERIFY(open(h, "eski"));
-        h.mainWindow()->shutdown();
+        QVERIFY(startedOnTheFirst(h));
         const Lines good = atRest(h);
 
         const QString path = h.set().atRestPath(DataFile::TAKSIT);
