@@ -93,6 +93,8 @@ bool PasswordCheckDialog::load()
         // Nothing of an encrypted set can be read before its password has been typed; the hint would give
         // nothing away either, since the initial password never encrypts a set.
         m_sealHeader = check.headers[0];
+        // Plain working copies that a killed run left behind do not wait in the work folder for the password.
+        m_workingSet.files().deleteWorkingCopies();
         m_Label2->hide();
         m_Text1->setFocus();
         return true;

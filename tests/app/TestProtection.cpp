@@ -176,7 +176,9 @@ private Q_SLOTS:
         h.mainWindow()->shutdown();
         QVERIFY(!h.anyWorkingCopy());
 
-        // At the next start nothing is read before the password: no working copy, no main window, no hint.
+        // At the next start nothing is read before the password: no working copy, no main window, no hint. Plain
+        // copies that a killed run left behind go at once.
+        TempFolders::writeAll(h.set().workingPath(DataFile::KART), plain[4]);
         h.restart();
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(!h.anyWorkingCopy());
