@@ -237,11 +237,12 @@ private Q_SLOTS:
         h.mainWindow()->shutdown();
     }
 
-    // A changed byte anywhere in any file: the start is refused naming the file, and nothing is left behind.
-    void aChangedByteIsRefusedWithTheFileName_data()
+    // A changed byte anywhere in any file, or a file cut short: the start is refused naming the file, and nothing
+    // is left behind.
+    void aDamagedFileIsRefusedWithItsName_data()
     {
         QTest::addColumn<int>("file");
-        QTest::addColumn<int>("offset"); // from the end when negative
+        QTest::addColumn<int>("offset"); // from the end when negative; 0 cuts the file in half
         for (int f = 0; f < DataFileSet::kCount; ++f) {
             const QByteArray name = DataFileSet::fileName(DataFileSet::files()[f]).toLatin1();
             QTest::addRow("%s magic", name.constData()) << f << 3;
@@ -249,9 +250,10 @@ private Q_SLOTS:
             QTest::addRow("%s salt", name.constData()) << f << 30;
             QTest::addRow("%s content", name.constData()) << f << SealHeader::kSize + 30;
             QTest::addRow("%s last byte", name.constData()) << f << -1;
+            QTest::addRow("%s cut short", name.constData()) << f << 0;
         }
     }
-    void aChangedByteIsRefusedWithTheFileName()
+    void aDamagedFileIsRefusedWithItsName()
     {
         QFETCH(int, file);
         QFETCH(int, offset);
@@ -259,8 +261,12 @@ private Q_SLOTS:
         writeEncryptedSet(h);
         const QString path = h.set().atRestPath(DataFileSet::files()[file]);
         QByteArray content = TempFolders::readAll(path);
-        const qsizetype at = offset < 0 ? content.size() + offset : offset;
-        content[at] = char(content[at] ^ 0x20);
+        if (offset == 0) {
+            content.truncate(content.size() / 2);
+        } else {
+            const qsizetype at = offset < 0 ? content.size() + offset : offset;
+            content[at] = char(content[at] ^ 0x20);
+        }
         TempFolders::writeAll(path, content);
 
         h.prompter.answers = {false}; // no backup in its place
