@@ -30,7 +30,8 @@ ProtectionCommands::ProtectionCommands(Session& session, WorkingSet& workingSet,
 
 bool ProtectionCommands::passwordAgain(const QString& title)
 {
-    const std::optional<QString> typed = m_session.prompter().password(m_window, QStringLiteral("Your password"), title);
+    const std::optional<QString> typed =
+        m_session.prompter().password(m_window, QStringLiteral("Your password"), title);
     if (!typed)
         return false;
     if (Scrambler::scramblePassword(*typed) != m_holder.passwordLine()) {
@@ -70,8 +71,9 @@ void ProtectionCommands::encrypt()
     }
     if (done) {
         m_workingSet.save();
-        prompter.message(m_window, QStringLiteral("The data files are encrypted. From now on they open only with "
-                                                  "your password."),
+        prompter.message(m_window,
+                         QStringLiteral("The data files are encrypted. From now on they open only with "
+                                        "your password."),
                          title);
     } else if (!m_session.hasEnded()) {
         prompter.message(m_window,
@@ -99,9 +101,10 @@ void ProtectionCommands::removeEncryption()
         m_workingSet.save();
         prompter.message(m_window, QStringLiteral("The encryption of the data files has been removed."), title);
     } else if (!m_session.hasEnded()) {
-        prompter.message(
-            m_window, QStringLiteral("The encryption could not be removed; the data files stay as they were.\n\n") + error,
-            title);
+        prompter.message(m_window,
+                         QStringLiteral("The encryption could not be removed; the data files stay as they were.\n\n") +
+                             error,
+                         title);
     }
 }
 
