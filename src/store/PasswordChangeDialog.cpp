@@ -1,5 +1,6 @@
 #include "PasswordChangeDialog.h"
 
+#include "common/BusyCursor.h"
 #include "common/CodePageFilter.h"
 #include "common/Logo.h"
 #include "common/Session.h"
@@ -9,7 +10,6 @@
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,10 +76,10 @@ void PasswordChangeDialog::confirm()
         m_session.prompter().message(this, QStringLiteral("Password can not be empty.."));
     } else {
         QString error;
-        // An encrypted set waits for the new key.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool changed = m_workingSet.files().changePassword(CodePage::encode(m_Text2->text()), &error);
-        QApplication::restoreOverrideCursor();
+        const bool changed = [&] {
+            BusyCursor busy; // an encrypted set waits for the new key
+            return m_workingSet.files().changePassword(CodePage::encode(m_Text2->text()), &error);
+        }();
         if (changed) {
             m_holder.setPasswordLine(Scrambler::scramblePassword(m_Text2->text()));
             m_session.prompter().message(this, QStringLiteral("Password changed successfully...."));

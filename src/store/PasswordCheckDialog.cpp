@@ -1,5 +1,6 @@
 #include "PasswordCheckDialog.h"
 
+#include "common/BusyCursor.h"
 #include "common/CodePageFilter.h"
 #include "common/Logo.h"
 #include "common/Session.h"
@@ -10,7 +11,6 @@
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -195,9 +195,10 @@ void PasswordCheckDialog::openEncryptedSet()
 {
     QByteArray typed = CodePage::encode(m_Text1->text());
     m_Text1->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const DataFileSet::UnlockResult result = m_workingSet.files().unlock(typed, *m_sealHeader);
-    QApplication::restoreOverrideCursor();
+    const DataFileSet::UnlockResult result = [&] {
+        BusyCursor busy;
+        return m_workingSet.files().unlock(typed, *m_sealHeader);
+    }();
     // What the password windows compare with, as they do for a scrambled set; the typed bytes go.
     const QString passwordLine = CodePage::decode(Scrambler::scramble(typed));
     sodium_memzero(typed.data(), size_t(typed.size()));

@@ -1,27 +1,12 @@
 #include "ProtectionCommands.h"
 
+#include "common/BusyCursor.h"
 #include "common/Session.h"
 #include "store/BackupRestoreDialog.h"
 #include "store/Backups.h"
 #include "store/PasswordHolder.h"
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
-
-#include <QApplication>
-
-namespace {
-
-// A wait cursor while the key is derived and the files are sealed.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-} // namespace
 
 ProtectionCommands::ProtectionCommands(Session& session, WorkingSet& workingSet, PasswordHolder& holder,
                                        QWidget* window)
@@ -64,11 +49,10 @@ void ProtectionCommands::encrypt()
                            title))
         return;
     QString error;
-    bool done = false;
-    {
+    const bool done = [&] {
         BusyCursor busy;
-        done = m_workingSet.files().encrypt(KeyCost::tuned(), &error);
-    }
+        return m_workingSet.files().encrypt(KeyCost::tuned(), &error);
+    }();
     if (done) {
         m_workingSet.save();
         prompter.message(m_window,
