@@ -4,6 +4,7 @@
 #include "common/CodePageFilter.h"
 #include "common/Logo.h"
 #include "common/Session.h"
+#include "common/Widgets.h"
 #include "installments/InstallmentTab.h"
 #include "platform/WindowPlacement.h"
 
@@ -50,14 +51,8 @@ InstallmentEntry::InstallmentEntry(Session& session, InstallmentTab& tab, const 
     label(QStringLiteral("Total Inst. Number"), QRect(492, 8, 104, 16));
     m_Text3 = box("Text3", QRect(492, 26, 60, 21));
 
-    auto* Command1 = new QPushButton(captions.ok, this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
-    Command1->setGeometry(300, 60, 120, 28);
-    auto* Command2 = new QPushButton(captions.cancel, this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
-    Command2->setGeometry(430, 60, 120, 28);
+    auto* Command1 = Widgets::button(captions.ok, QStringLiteral("Command1"), this, QRect(300, 60, 120, 28));
+    auto* Command2 = Widgets::button(captions.cancel, QStringLiteral("Command2"), this, QRect(430, 60, 120, 28));
 
     connect(Command1, &QPushButton::clicked, this, &InstallmentEntry::confirm);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);

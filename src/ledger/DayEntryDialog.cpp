@@ -37,14 +37,10 @@ DayEntryDialog::DayEntryDialog(Session& session, LedgerTab& ledger, LedgerTab::S
     m_TOTAL->setGeometry(Twips::rect(5640, 360, 1335, 285));
     CodePageFilter::attach(m_TOTAL);
 
-    auto* TAMAM = new QPushButton(QStringLiteral("OK"), this);
-    TAMAM->setObjectName(QStringLiteral("TAMAM"));
-    TAMAM->setAutoDefault(false);
-    TAMAM->setGeometry(Twips::rect(4200, 780, 1335, 375));
-    auto* IPTAL = new QPushButton(QStringLiteral("CANCEL"), this);
-    IPTAL->setObjectName(QStringLiteral("İPTAL"));
-    IPTAL->setAutoDefault(false);
-    IPTAL->setGeometry(Twips::rect(5640, 780, 1335, 375));
+    auto* TAMAM =
+        Widgets::button(QStringLiteral("OK"), QStringLiteral("TAMAM"), this, Twips::rect(4200, 780, 1335, 375));
+    auto* IPTAL =
+        Widgets::button(QStringLiteral("CANCEL"), QStringLiteral("İPTAL"), this, Twips::rect(5640, 780, 1335, 375));
 
     connect(TAMAM, &QPushButton::clicked, this, &DayEntryDialog::TAMAMClick);
     connect(IPTAL, &QPushButton::clicked, this, &QDialog::reject);

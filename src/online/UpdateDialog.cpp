@@ -18,10 +18,8 @@ namespace {
 
 QPushButton* greenButton(const QString& text, const char* name, QWidget* parent, const QRect& geometry)
 {
-    auto* b = new QPushButton(Logo::icon(), text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(geometry);
+    QPushButton* b = Widgets::button(text, QString::fromLatin1(name), parent, geometry);
+    b->setIcon(Logo::icon());
     b->setStyleSheet(QStringLiteral("QPushButton { background: #3c9a3c; color: white; border: 1px solid #1f5f1f; "
                                     "border-radius: 3px; } QPushButton:pressed { background: #2e7d2e; }"));
     return b;

@@ -25,14 +25,8 @@ ReportWindow::ReportWindow(Session& session, const QString& objectName, const QS
     setWindowIcon(Logo::icon());
     setFixedSize(Twips::px(widthTwips), Twips::px(heightTwips));
 
-    m_print = new QPushButton(QStringLiteral("PRINT"), this);
-    m_print->setObjectName(QStringLiteral("Command1"));
-    m_print->setAutoDefault(false);
-    m_print->setGeometry(printButton);
-    m_close = new QPushButton(QStringLiteral("CLOSE"), this);
-    m_close->setObjectName(QStringLiteral("Command2"));
-    m_close->setAutoDefault(false);
-    m_close->setGeometry(closeButton);
+    m_print = Widgets::button(QStringLiteral("PRINT"), QStringLiteral("Command1"), this, printButton);
+    m_close = Widgets::button(QStringLiteral("CLOSE"), QStringLiteral("Command2"), this, closeButton);
     connect(m_print, &QPushButton::clicked, this, &ReportWindow::printPage);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -4,6 +4,7 @@
 #include "common/CodePageFilter.h"
 #include "common/Logo.h"
 #include "common/Session.h"
+#include "common/Widgets.h"
 #include "platform/WindowPlacement.h"
 
 #include <QLabel>
@@ -34,14 +35,8 @@ StatementEntry::StatementEntry(Session& session, StatementTab& tab, const Captio
         connect(box, &QLineEdit::returnPressed, this, &StatementEntry::confirm);
     }
 
-    auto* Command1 = new QPushButton(captions.ok, this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
-    Command1->setGeometry(176, top + 50, 130, 28);
-    auto* Command2 = new QPushButton(captions.cancel, this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
-    Command2->setGeometry(316, top + 50, 130, 28);
+    auto* Command1 = Widgets::button(captions.ok, QStringLiteral("Command1"), this, QRect(176, top + 50, 130, 28));
+    auto* Command2 = Widgets::button(captions.cancel, QStringLiteral("Command2"), this, QRect(316, top + 50, 130, 28));
     connect(Command1, &QPushButton::clicked, this, &StatementEntry::confirm);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -5,6 +5,7 @@
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/Twips.h"
+#include "common/Widgets.h"
 #include "platform/CodePage.h"
 #include "store/PasswordHolder.h"
 #include "store/Scrambler.h"
@@ -47,14 +48,10 @@ PasswordChangeDialog::PasswordChangeDialog(Session& session, WorkingSet& working
     label("Label3", "New Pass. Again", Twips::rect(120, 1440, 1335, 375));
     m_Text3 = passwordBox("Text3", Twips::rect(1560, 1440, 3375, 285));
 
-    auto* Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
-    Command1->setGeometry(Twips::rect(960, 2040, 1335, 495));
-    auto* Command2 = new QPushButton(QStringLiteral("CANCEL"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
-    Command2->setGeometry(Twips::rect(2760, 2040, 1335, 495));
+    auto* Command1 =
+        Widgets::button(QStringLiteral("OK"), QStringLiteral("Command1"), this, Twips::rect(960, 2040, 1335, 495));
+    auto* Command2 =
+        Widgets::button(QStringLiteral("CANCEL"), QStringLiteral("Command2"), this, Twips::rect(2760, 2040, 1335, 495));
 
     setTabOrder(Command2, Command1);
     setTabOrder(Command1, m_Text3);

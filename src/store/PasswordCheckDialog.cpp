@@ -5,6 +5,7 @@
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/Twips.h"
+#include "common/Widgets.h"
 #include "platform/CodePage.h"
 #include "store/Backups.h"
 #include "store/PasswordHolder.h"
@@ -59,17 +60,12 @@ PasswordCheckDialog::PasswordCheckDialog(Session& session, WorkingSet& workingSe
     m_Text1->setGeometry(Twips::rect(2040, 720, 2535, 285));
     CodePageFilter::attach(m_Text1);
 
-    auto* Command1 = new QPushButton(QStringLiteral("OK"), frame);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    auto* Command1 =
+        Widgets::button(QStringLiteral("OK"), QStringLiteral("Command1"), frame, Twips::rect(720, 1200, 2175, 375));
     Command1->setFont(normal);
-    Command1->setAutoDefault(false);
-    Command1->setGeometry(Twips::rect(720, 1200, 2175, 375));
-
-    auto* Command2 = new QPushButton(QStringLiteral("CANCEL"), frame);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    auto* Command2 = Widgets::button(QStringLiteral("CANCEL"), QStringLiteral("Command2"), frame,
+                                     Twips::rect(3240, 1200, 2175, 375));
     Command2->setFont(normal);
-    Command2->setAutoDefault(false);
-    Command2->setGeometry(Twips::rect(3240, 1200, 2175, 375));
 
     setTabOrder(m_Text1, Command1);
     setTabOrder(Command1, Command2);
@@ -180,12 +176,21 @@ void PasswordCheckDialog::confirm()
     }
     if (!m_main)
         return;
-    if (Scrambler::scramblePassword(m_Text1->text()) == m_main->passwordLine()) {
-        m_done = true;
-        m_main->showMainWindow();
-        close();
-        return;
-    }
+    if (Scrambler::scramblePassword(m_Text1->text()) == m_main->passwordLine())
+        openMainWindow();
+    else
+        tryAgain();
+}
+
+void PasswordCheckDialog::openMainWindow()
+{
+    m_done = true;
+    m_main->showMainWindow();
+    close();
+}
+
+void PasswordCheckDialog::tryAgain()
+{
     m_session.prompter().message(this, QStringLiteral("Password is incorrect... PLease check it."));
     m_Text1->clear();
     m_Text1->setFocus();
@@ -205,8 +210,7 @@ void PasswordCheckDialog::openEncryptedSet()
 
     switch (result.outcome) {
     case DataFileSet::Unlock::WrongPassword:
-        m_session.prompter().message(this, QStringLiteral("Password is incorrect... PLease check it."));
-        m_Text1->setFocus();
+        tryAgain();
         return;
     case DataFileSet::Unlock::Failed:
         m_session.prompter().message(this, QStringLiteral("KESENOT could not make the key of the data files: there "
@@ -230,9 +234,7 @@ void PasswordCheckDialog::openEncryptedSet()
         return;
     }
     m_main->setPasswordLine(passwordLine);
-    m_done = true;
-    m_main->showMainWindow();
-    close();
+    openMainWindow();
 }
 
 void PasswordCheckDialog::cancel()

@@ -40,6 +40,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The right password: the main window is shown and this window closes.
+    void openMainWindow();
+    // A wrong one: said, and the box emptied for another try.
+    void tryAgain();
     // The encrypted set's key from the typed password, then the main window.
     void openEncryptedSet();
     // The set cannot be opened: its reason is shown and the newest backup offered. True when the backup was

@@ -13,7 +13,7 @@ ProtectionCommands::ProtectionCommands(Session& session, WorkingSet& workingSet,
     : QObject(window), m_session(session), m_workingSet(workingSet), m_holder(holder), m_window(window)
 {}
 
-bool ProtectionCommands::passwordAgain(const QString& title)
+bool ProtectionCommands::confirmed(const QString& title, const QString& question)
 {
     const std::optional<QString> typed =
         m_session.prompter().password(m_window, QStringLiteral("Your password"), title);
@@ -23,7 +23,7 @@ bool ProtectionCommands::passwordAgain(const QString& title)
         m_session.prompter().message(m_window, QStringLiteral("Your password is wrong..."));
         return false;
     }
-    return true;
+    return m_session.prompter().question(m_window, question, title);
 }
 
 void ProtectionCommands::encrypt()
@@ -41,12 +41,9 @@ void ProtectionCommands::encrypt()
         return;
     }
     const QString title = QStringLiteral("Encrypt Data Files");
-    if (!passwordAgain(title) ||
-        !prompter.question(m_window,
-                           QStringLiteral("Encrypt the five data files with your password?\n\nThey will open only "
-                                          "with it: if it is lost, nobody can read them, KESENOT included. Backups "
-                                          "made before stay as they are."),
-                           title))
+    if (!confirmed(title, QStringLiteral("Encrypt the five data files with your password?\n\nThey will open only "
+                                         "with it: if it is lost, nobody can read them, KESENOT included. Backups "
+                                         "made before stay as they are.")))
         return;
     QString error;
     const bool done = [&] {
@@ -74,11 +71,8 @@ void ProtectionCommands::removeEncryption()
         return;
     }
     const QString title = QStringLiteral("Remove Encryption");
-    if (!passwordAgain(title) ||
-        !prompter.question(m_window,
-                           QStringLiteral("Remove the encryption of the five data files?\n\nThey are then only "
-                                          "scrambled, and whoever copies them can read them."),
-                           title))
+    if (!confirmed(title, QStringLiteral("Remove the encryption of the five data files?\n\nThey are then only "
+                                         "scrambled, and whoever copies them can read them.")))
         return;
     QString error;
     if (m_workingSet.files().removeEncryption(&error)) {

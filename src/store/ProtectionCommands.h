@@ -27,8 +27,9 @@ Q_SIGNALS:
     void endRequested();
 
 private:
-    // The password typed again; false (with the message shown) when it was not the set's.
-    bool passwordAgain(const QString& title);
+    // The password typed again, then Yes to 'question'; false when either is not given (a wrong password is
+    // said).
+    bool confirmed(const QString& title, const QString& question);
 
     Session& m_session;
     WorkingSet& m_workingSet;
