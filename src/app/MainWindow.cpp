@@ -141,10 +141,10 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
 
 MainWindow::~MainWindow()
 {
-    // Destroyed without having been closed: the plain working copies still go, unless they hold changes
-    // that the data folder is missing.
-    if (!m_shutDown && !m_workingSet.isBehind())
-        m_workingSet.files().deleteWorkingCopies();
+    // Destroyed without having been closed: the plain working copies still go, and changes the data folder is
+    // missing are kept aside first.
+    if (!m_shutDown)
+        m_workingSet.endRun();
 }
 
 void MainWindow::setPasswordLine(const QString& line)
@@ -223,17 +223,22 @@ bool MainWindow::shutdown()
         return true;
     if (m_workingSet.isBehind() && !m_session.hasEnded()) {
         m_workingSet.save(); // one more try before the question
+        const QString kept = m_workingSet.keptFolder();
         if (m_workingSet.isBehind() &&
             !m_session.prompter().question(
                 this,
-                QStringLiteral("Some changes could not be saved in the data folder %1. If KESENOT ends now, they "
-                               "are lost.\n\nEnd KESENOT anyway?")
-                    .arg(m_session.places().dataFolder()),
+                QStringLiteral("Some changes could not be saved in the data folder %1. ")
+                        .arg(m_session.places().dataFolder()) +
+                    (kept.isEmpty() ? QStringLiteral("If KESENOT ends now, they are lost.")
+                                    : QStringLiteral("If KESENOT ends now, they stay kept in %1, and the next start "
+                                                     "offers to put them in place.")
+                                          .arg(kept)) +
+                    QStringLiteral("\n\nEnd KESENOT anyway?"),
                 QStringLiteral("KESENOT")))
             return false;
     }
     m_shutDown = true;
-    m_workingSet.files().deleteWorkingCopies();
+    m_workingSet.endRun();
     QFile::remove(MessageDialog::messagePath(m_session.places()));
     if (m_tray)
         m_tray->hide();
@@ -250,8 +255,7 @@ bool MainWindow::endWithoutQuestion()
         m_workingSet.save();
     m_shutDown = true;
     const bool keep = m_workingSet.isBehind();
-    if (!keep)
-        m_workingSet.files().deleteWorkingCopies();
+    m_workingSet.endRun();
     QFile::remove(MessageDialog::messagePath(m_session.places()));
     m_session.endProgram(0);
     return keep;

@@ -59,8 +59,8 @@ public:
     // Exit, the close box and the end of the window alike: delete the working copies and end. While the data
     // folder is missing changes the user is asked first; false when the user chose to stay.
     bool shutdown();
-    // An end asked for from outside (log-off, a signal), where nobody can be asked: the working copies are
-    // deleted only when the data folder holds all they hold. True when they were kept.
+    // An end asked for from outside (log-off, a signal), where nobody can be asked: the working copies go, and
+    // changes the data folder is missing are kept aside for the next start. True when there were such changes.
     bool endWithoutQuestion();
 
     LedgerTab* ledger() const { return m_ledger; }

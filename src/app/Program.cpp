@@ -11,6 +11,8 @@
 #include "platform/Places.h"
 #include "platform/Prompter.h"
 #include "platform/TerminationSignals.h"
+#include "store/DataFileSet.h"
+#include "store/LineFile.h"
 #include "store/SetTransaction.h"
 #include "store/WorkingSet.h"
 
@@ -20,6 +22,7 @@
 #include <QLockFile>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -78,7 +81,15 @@ Program::CommandLine Program::parseCommandLine(const QStringList& arguments)
 
 int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
 {
-    const Places places(dataFolder.isEmpty() ? Places::defaultDataFolder() : dataFolder, Places::defaultWorkFolder());
+    // A request to end from outside (log-off, kill, Ctrl+C) is honoured from the first moment: before the
+    // windows it ends whatever message is open; once they are up, it ends like Exit or CANCEL.
+    std::function<void()> endFromOutside = [] {
+        QCoreApplication::exit(1);
+    };
+    TerminationSignals signalsWatch([&] { endFromOutside(); });
+
+    const Places places(dataFolder.isEmpty() ? Places::defaultDataFolder() : dataFolder, Places::defaultWorkFolder(),
+                        Places::defaultStateFolder());
     if (const auto problem = places.prepareWorkFolder())
         return refuse(prompter, *problem);
 
@@ -90,6 +101,18 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
 
     if (const auto problem = places.prepareDataFolder())
         return refuse(prompter, *problem);
+
+    // The files read before the set is checked: none may be anything but a plain file of the user's, or a read
+    // could hang on a named pipe or follow a link elsewhere.
+    for (const QString& name :
+         {QStringLiteral(".kesenot.lock"), SetTransaction::journalName(), DataFileSet::settingsFileName()}) {
+        if (const auto why = LineFile::whyNotReadable(places.dataPath(name))) {
+            return refuse(prompter, QStringLiteral("KESENOT cannot use the data folder %1: %2 there cannot be used: "
+                                                   "%3. Remove it, then start KESENOT again. No data file was read "
+                                                   "or changed.")
+                                        .arg(places.dataFolder(), name, *why));
+        }
+    }
 
     // One writer per data folder, whichever session or work folder the other copy runs with.
     QLockFile dataLock(places.dataPath(QStringLiteral(".kesenot.lock")));
@@ -123,22 +146,20 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
 
     const OnlineSettings online = OnlineSettings::load(OnlineSettings::defaultPath());
     Startup startup(session, workingSet, online);
-    // A request to end from outside (log-off, kill, Ctrl+C) ends like Exit or CANCEL: no plain working
-    // copy is left behind, unless it holds changes the data folder refused.
-    bool keepWorkingCopies = false;
-    TerminationSignals signalsWatch([&] {
-        keepWorkingCopies = startup.endFromOutside();
-        if (keepWorkingCopies) {
+    // No plain working copy is left behind by an end from outside; changes the data folder refused are kept
+    // aside for the next start.
+    endFromOutside = [&] {
+        if (startup.endFromOutside()) {
             std::fprintf(stderr, "kesenot: the data folder %s refused the last changes; they are kept in %s\n",
-                         places.dataFolder().toLocal8Bit().constData(), places.workFolder().toLocal8Bit().constData());
+                         places.dataFolder().toLocal8Bit().constData(),
+                         workingSet.keptFolder().toLocal8Bit().constData());
         }
-    });
+    };
     QApplication::setQuitOnLastWindowClosed(false);
     startup.start();
     const int code = QApplication::exec();
     // Whatever ended the run, a message on its way to the author does not stay behind.
     QFile::remove(MessageDialog::messagePath(places));
-    if (!keepWorkingCopies && !workingSet.isBehind())
-        workingSet.files().deleteWorkingCopies();
+    workingSet.endRun();
     return code;
 }

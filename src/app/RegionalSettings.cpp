@@ -48,12 +48,12 @@ RegionalSettings::Check RegionalSettings::check(const Places& places, const Regi
     c.dateOrder = dateOrder(rules.dayFirst());
 
     const QString path = places.dataPath(fileName());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray content;
+    if (!LineFile::readRaw(path, &content).ok()) {
         c.status = Status::Missing;
         return c;
     }
-    const QList<QByteArray> lines = LineFile::splitLines(file.readAll());
+    const QList<QByteArray> lines = LineFile::splitLines(content);
     if (lines.size() < 2) {
         c.status = Status::Corrupted;
         return c;

@@ -62,10 +62,16 @@ void Startup::onPasswordAccepted()
 {
     // Today's copy of the set, once it has passed every check and its password was typed, and before
     // anything of this run changed it; a refused start never takes the place of a good day. A failure
-    // costs no data.
+    // costs no data, but the user hears of it: a backup that silently stopped is found missing when needed.
     QString why;
-    if (!Backups::makeDaily(m_workingSet.files(), m_session.clock().today(), &why))
+    if (!Backups::makeDaily(m_workingSet.files(), m_session.clock().today(), &why)) {
         std::fprintf(stderr, "kesenot: today's backup could not be made: %s\n", why.toLocal8Bit().constData());
+        m_session.prompter().message(m_main.get(),
+                                     QStringLiteral("Today's backup of the data files could not be made in %1. Your "
+                                                    "data files are as they were; KESENOT tries again at the next "
+                                                    "start.\n\n%2")
+                                         .arg(Backups::folder(m_session.places()), why));
+    }
 }
 
 bool Startup::endFromOutside()

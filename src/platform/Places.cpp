@@ -11,8 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Places::Places(QString dataFolder, QString workFolder)
-    : m_dataFolder(QDir::cleanPath(std::move(dataFolder))), m_workFolder(QDir::cleanPath(std::move(workFolder)))
+Places::Places(QString dataFolder, QString workFolder, QString stateFolder)
+    : m_dataFolder(QDir::cleanPath(std::move(dataFolder))), m_workFolder(QDir::cleanPath(std::move(workFolder))),
+      m_stateFolder(QDir::cleanPath(stateFolder.isEmpty() ? defaultStateFolder() : std::move(stateFolder)))
 {}
 
 QString Places::defaultDataFolder()
@@ -29,6 +30,14 @@ QString Places::defaultWorkFolder()
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
         return runtime + QStringLiteral("/kesenot");
     return QStringLiteral("/tmp/kesenot-%1").arg(::getuid());
+}
+
+QString Places::defaultStateFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/kesenot");
 }
 
 QString Places::dataPath(const QString& name) const
@@ -83,6 +92,20 @@ std::optional<QString> Places::prepareDataFolder() const
     }
     if (!info.isDir())
         return QStringLiteral("KESENOT cannot use its data folder %1: it is not a folder.").arg(m_dataFolder);
+    // A folder the user made first, or one whose mode was changed, is made private again: the files in it
+    // hold card numbers and banking passwords.
+    const QByteArray path = QFile::encodeName(m_dataFolder);
+    struct stat st
+    {
+    };
+    if (::stat(path.constData(), &st) != 0)
+        return QStringLiteral("KESENOT cannot use its data folder %1: %2.").arg(m_dataFolder, SystemError::text(errno));
+    if ((st.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0) {
+        return QStringLiteral("KESENOT cannot make its data folder %1 private (readable by you only): %2. Other "
+                              "users could read the data files there, so KESENOT does not start with it; make the "
+                              "folder yours and private (chmod 700), or start KESENOT with another folder.")
+            .arg(m_dataFolder, SystemError::text(errno));
+    }
     if (::access(QFile::encodeName(m_dataFolder).constData(), R_OK | W_OK | X_OK) != 0) {
         return QStringLiteral("KESENOT cannot write to its data folder %1. "
                               "Check the folder's permissions; no file was changed.")

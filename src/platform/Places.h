@@ -4,20 +4,26 @@
 
 #include <optional>
 
-// The two folders of the program: the data folder with the at-rest files and AYIRAC.MDF, and the private
-// work folder with the working copies, AKTARMA, MESAJ and the lock of the running copy.
+// The folders of the program: the data folder with the at-rest files and AYIRAC.MDF, the private work folder
+// with the working copies, AKTARMA, MESAJ and the lock of the running copy, and the state folder where changes
+// the data folder refused wait for the user's word.
 class Places
 {
 public:
-    Places(QString dataFolder, QString workFolder);
+    // Without a state folder, the default one.
+    Places(QString dataFolder, QString workFolder, QString stateFolder = QString());
 
     // $XDG_DATA_HOME/kesenot (or ~/.local/share/kesenot), unless a folder was given on the command line.
     static QString defaultDataFolder();
     // $XDG_RUNTIME_DIR/kesenot, or /tmp/kesenot-<uid> where that variable is unset.
     static QString defaultWorkFolder();
+    // $XDG_STATE_HOME/kesenot, or ~/.local/state/kesenot: kept across log-offs and restarts, unlike the work
+    // folder.
+    static QString defaultStateFolder();
 
     QString dataFolder() const { return m_dataFolder; }
     QString workFolder() const { return m_workFolder; }
+    QString stateFolder() const { return m_stateFolder; }
     QString dataPath(const QString& name) const;
     QString workPath(const QString& name) const;
 
@@ -30,4 +36,5 @@ public:
 private:
     QString m_dataFolder;
     QString m_workFolder;
+    QString m_stateFolder;
 };

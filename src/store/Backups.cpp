@@ -1,5 +1,6 @@
 #include "Backups.h"
 
+#include "platform/SystemError.h"
 #include "store/LineFile.h"
 #include "store/SetTransaction.h"
 
@@ -8,12 +9,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-const QFileDevice::Permissions kOwnerOnlyFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 const QRegularExpression& dayName()
 {
@@ -39,16 +40,34 @@ QStringList setFileNames()
 
 bool copyFile(const QString& from, const QString& to, QString* error)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(from, source.errorString());
+    QByteArray content;
+    const LineFile::ReadResult read = LineFile::readRaw(from, &content);
+    if (!read.ok()) {
+        *error = QStringLiteral("%1: %2").arg(from, read.error);
         return false;
     }
-    const QByteArray content = source.readAll();
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        target.write(content) != content.size() || !target.flush() || ::fsync(target.handle()) != 0) {
-        *error = QStringLiteral("%1: %2").arg(to, target.errorString());
+    // Every write, the flush to disk and the close are checked: a backup cut short by a full disk is no backup.
+    const QByteArray name = QFile::encodeName(to);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *error = SystemError::about(to, errno);
+        return false;
+    }
+    qsizetype done = 0;
+    int code = 0;
+    while (done < content.size() && code == 0) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno != EINTR)
+            code = errno;
+        else if (n > 0)
+            done += n;
+    }
+    if (code == 0 && ::fsync(fd) != 0)
+        code = errno;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code != 0) {
+        *error = SystemError::about(to, code);
         return false;
     }
     return true;
@@ -56,10 +75,13 @@ bool copyFile(const QString& from, const QString& to, QString* error)
 
 bool makeFolder(const QString& path, QString* error)
 {
-    if (QDir(path).exists() || (QDir().mkpath(path) && QFile::setPermissions(path, kOwnerOnlyFolder)))
+    if (QDir(path).exists())
         return true;
-    *error = QStringLiteral("%1 cannot be created").arg(path);
-    return false;
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) {
+        *error = SystemError::about(path, errno);
+        return false;
+    }
+    return true;
 }
 
 // Copies the files of the data folder that are there into backups/<name>/, which gets its name only when
@@ -78,23 +100,22 @@ bool copySet(const Places& places, const QString& name, bool asFarAsReadable, QS
         return true;
     const QString partialName = QStringLiteral(".partial-") + name;
     const QString partial = backups.filePath(partialName);
-    if (!backups.mkdir(partialName) || !QFile::setPermissions(partial, kOwnerOnlyFolder)) {
-        *error = QStringLiteral("%1 cannot be created").arg(partial);
+    if (!makeFolder(partial, error))
         return false;
-    }
     for (const QString& file : setFileNames()) {
         if (!QFile::exists(places.dataPath(file)))
             continue;
-        if (asFarAsReadable && !QFile(places.dataPath(file)).open(QIODevice::ReadOnly))
+        QByteArray probe;
+        if (asFarAsReadable && !LineFile::readRaw(places.dataPath(file), &probe).ok())
             continue;
         if (!copyFile(places.dataPath(file), partial + QLatin1Char('/') + file, error)) {
             QDir(partial).removeRecursively();
             return false;
         }
     }
-    if (!backups.rename(partialName, name)) {
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(backups.filePath(name)).constData()) != 0) {
+        *error = SystemError::about(backups.filePath(name), errno);
         QDir(partial).removeRecursively();
-        *error = QStringLiteral("%1 cannot be named %2").arg(partial, name);
         return false;
     }
     return true;

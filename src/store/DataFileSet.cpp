@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -98,16 +99,18 @@ QString DataFileSet::transferPath() const
 std::optional<DataFileSet::SetCheck::Refusal> DataFileSet::SetCheck::refusal() const
 {
     if (missing)
-        return Refusal{Reason::Missing, *missing};
+        return Refusal{Reason::Missing, *missing, false, {}, 0};
+    if (unusable)
+        return unusable;
     const auto sameForm = [&](int a, int b) {
         return kinds[a] == kinds[b] && (kinds[a] != SealedFile::Kind::Sealed || headers[a] == headers[b]) &&
                (kinds[a] != SealedFile::Kind::Plain || firstLines[a] == firstLines[b]);
     };
     for (int i = 0; i < kCount; ++i) {
         if (kinds[i] == SealedFile::Kind::UnknownVersion)
-            return Refusal{Reason::UnknownVersion, files()[i]};
+            return Refusal{Reason::UnknownVersion, files()[i], false, {}, 0};
         if (kinds[i] == SealedFile::Kind::Damaged)
-            return Refusal{Reason::Damaged, files()[i]};
+            return Refusal{Reason::Damaged, files()[i], false, {}, 0};
     }
     // What most of the five are is the set; a tie goes to DATA.MDF.
     int reference = 0;
@@ -128,8 +131,11 @@ std::optional<DataFileSet::SetCheck::Refusal> DataFileSet::SetCheck::refusal() c
         // what this program wrote; an encrypted file of another set is one carried without the others.
         const bool sameSet = kinds[i] == SealedFile::Kind::Sealed && headers[i].setId == headers[reference].setId;
         const bool damaged = sealedSet && (sameSet || kinds[i] == SealedFile::Kind::Plain);
-        return Refusal{damaged ? Reason::Damaged : Reason::PasswordsDiffer, files()[i],
-                       sealedSet || kinds[i] == SealedFile::Kind::Sealed};
+        return Refusal{damaged ? Reason::Damaged : Reason::PasswordsDiffer,
+                       files()[i],
+                       sealedSet || kinds[i] == SealedFile::Kind::Sealed,
+                       {},
+                       0};
     }
     return std::nullopt;
 }
@@ -144,35 +150,69 @@ DataFileSet::SetCheck DataFileSet::checkSet() const
     SetCheck check;
     for (int i = 0; i < kCount; ++i) {
         const DataFile f = files()[i];
-        QFile file(atRestPath(f));
-        if (!QFileInfo::exists(file.fileName())) {
+        const QString path = atRestPath(f);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
             check.missing = f;
             return check;
         }
+        if (const auto why = LineFile::whyNotReadable(path)) {
+            if (!check.unusable)
+                check.unusable = SetCheck::Refusal{SetCheck::Reason::NotUsable, f, false, *why};
+            continue;
+        }
         // An unreadable file counts as one without lines; its empty first line then fails the comparison
         // unless all five are empty.
-        if (file.open(QIODevice::ReadOnly)) {
-            // Enough of the start to tell an encrypted file, whole header and first chunk tag included.
-            check.kinds[i] = SealedFile::kindOf(file.peek(SealHeader::kSize + 64), &check.headers[i]);
-            if (check.kinds[i] != SealedFile::Kind::Plain)
-                continue;
-            QByteArray line;
-            char c;
-            while (file.getChar(&c) && c != '\r' && c != '\n')
-                line.append(c);
-            check.firstLines[i] = line;
-        }
+        QByteArray content;
+        if (!LineFile::readRaw(path, &content).ok())
+            continue;
+        check.kinds[i] = SealedFile::kindOf(content, &check.headers[i]);
+        if (check.kinds[i] != SealedFile::Kind::Plain)
+            continue;
+        const qsizetype end = content.indexOf('\n');
+        check.firstLines[i] = content.first(end < 0 ? content.size() : end);
+        if (check.firstLines[i].endsWith('\r'))
+            check.firstLines[i].chop(1);
+        if (const qsizetype cr = check.firstLines[i].indexOf('\r'); cr >= 0)
+            check.firstLines[i].truncate(cr);
+        // Nothing is built on a file whose records do not read whole.
+        if (const auto bad = checkStructure(f, content, true); bad && !check.unusable)
+            check.unusable = SetCheck::Refusal{SetCheck::Reason::BadStructure, f, false, bad->what, bad->line};
     }
     return check;
+}
+
+std::optional<DataFileSet::BadLine> DataFileSet::checkStructure(DataFile file, QByteArrayView content, bool scrambled)
+{
+    const QList<QByteArray> lines = LineFile::splitLines(content);
+    const qsizetype records = std::max<qsizetype>(0, lines.size() - 1);
+    const int size = recordLines(file);
+    if (file == DataFile::DATA) {
+        // Every month block starts with its marker; where one is missing, a block before it has the wrong length.
+        static const QRegularExpression marker(QStringLiteral("^TARIH\\d{4}(1[0-2]|[1-9])$"));
+        for (qsizetype at = 1; at < lines.size(); at += size) {
+            const QByteArray text = scrambled ? Scrambler::unscramble(lines[at]) : lines[at];
+            if (!marker.match(QLatin1String(text)).hasMatch())
+                return BadLine{at + 1, QStringLiteral("a new month should start there")};
+        }
+    }
+    if (records % size != 0) {
+        // The line where the record cut short starts.
+        return BadLine{
+            1 + records - records % size + 1,
+            QStringLiteral("the file ends inside a record that starts there (a record has %1 lines)").arg(size)};
+    }
+    return std::nullopt;
 }
 
 DataFileSet::UnlockResult DataFileSet::unlock(QByteArrayView passwordLine, const SealHeader& header)
 {
     std::unique_ptr<SetKey> key = SealedFile::deriveKey(passwordLine, header);
     if (!key)
-        return {Unlock::Failed};
+        return {Unlock::Failed, DataFile::DATA, std::nullopt};
     std::optional<DataFile> notOpened;
     std::optional<DataFile> otherLine;
+    std::optional<BadLine> badLine;
+    DataFile badFile = DataFile::DATA;
     int opened = 0;
     for (DataFile f : files()) {
         QByteArray content;
@@ -187,17 +227,25 @@ DataFileSet::UnlockResult DataFileSet::unlock(QByteArrayView passwordLine, const
         const qsizetype end = plain->indexOf("\r\n");
         if (QByteArrayView(*plain).first(end < 0 ? plain->size() : end) != passwordLine && !otherLine)
             otherLine = f;
+        if (!badLine) {
+            if (auto bad = checkStructure(f, *plain, false)) {
+                badLine = std::move(bad);
+                badFile = f;
+            }
+        }
     }
     // With the right password every file of the set opens, so one that does not is damaged; with a wrong
     // one none does.
     if (opened == 0)
-        return {Unlock::WrongPassword};
+        return {Unlock::WrongPassword, DataFile::DATA, std::nullopt};
     if (notOpened)
-        return {Unlock::Damaged, *notOpened};
+        return {Unlock::Damaged, *notOpened, std::nullopt};
     if (otherLine)
-        return {Unlock::PasswordsDiffer, *otherLine};
+        return {Unlock::PasswordsDiffer, *otherLine, std::nullopt};
+    if (badLine)
+        return {Unlock::BadStructure, badFile, badLine};
     m_key = std::move(key);
-    return {Unlock::Opened};
+    return {Unlock::Opened, DataFile::DATA, std::nullopt};
 }
 
 bool DataFileSet::isEmptyDataFolder(const QString& settingsFileName) const
@@ -241,6 +289,11 @@ std::optional<QByteArray> DataFileSet::plainOf(QByteArrayView atRest, QString* w
     if (!plain)
         *why = QStringLiteral("it is damaged, cut short or not a file of this set");
     return plain;
+}
+
+QByteArray DataFileSet::atRestForm(const QByteArray& plain) const
+{
+    return m_key ? SealedFile::seal(*m_key, plain) : Scrambler::scramble(plain);
 }
 
 bool DataFileSet::writeWorkingCopyFrom(DataFile file, QByteArrayView atRest, QString* error) const
@@ -375,7 +428,7 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
             continue;
         }
         // Line ends map to themselves, so a file in the program's own CR LF form scrambles in one pass.
-        changed.emplace_back(f, m_key ? SealedFile::seal(*m_key, plain) : Scrambler::scramble(plain));
+        changed.emplace_back(f, atRestForm(plain));
     }
     for (DataFile f : unchanged)
         markInStep(f);

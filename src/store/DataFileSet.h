@@ -87,7 +87,9 @@ public:
             Missing,
             PasswordsDiffer, // another password line, or an encrypted file of another set
             Damaged,         // an encrypted file cut short or changed, or one that is not encrypted like the rest
-            UnknownVersion   // encrypted by a later version
+            UnknownVersion,  // encrypted by a later version
+            NotUsable,       // not a plain file of the user's (a link, a named pipe...), or far too large
+            BadStructure     // its lines are not records of its layout
         };
         struct Refusal
         {
@@ -95,12 +97,25 @@ public:
             DataFile file;
             // Encrypted files are involved: differing password lines are then files of different sets.
             bool encrypted = false;
+            // What is wrong with a file that is not usable or not whole, and the line where its records break.
+            QString detail;
+            qsizetype line = 0;
         };
+        // The first file in set order that cannot be read as a data file at all, found before anything else.
+        std::optional<Refusal> unusable;
         std::optional<Refusal> refusal() const;
         // All five encrypted with one header, which the password has to open.
         bool isEncrypted() const;
     };
     SetCheck checkSet() const;
+    // Where a file's plain (or scrambled: the scramble keeps line ends) content stops being records of its
+    // layout: the 1-based line and what is wrong there; nothing when it is whole.
+    struct BadLine
+    {
+        qsizetype line = 0;
+        QString what;
+    };
+    static std::optional<BadLine> checkStructure(DataFile file, QByteArrayView content, bool scrambled);
 
     // The password typed for an encrypted set: the key is derived and every file opened with it.
     enum class Unlock
@@ -109,12 +124,14 @@ public:
         WrongPassword,   // no file opens
         Damaged,         // some files open and 'file' does not
         PasswordsDiffer, // 'file' opens but holds another password line
+        BadStructure,    // 'file' opens but its records are not whole
         Failed           // no key could be derived (out of memory)
     };
     struct UnlockResult
     {
         Unlock outcome;
         DataFile file = DataFile::DATA;
+        std::optional<BadLine> badLine;
     };
     UnlockResult unlock(QByteArrayView passwordLine, const SealHeader& header);
     bool isEncrypted() const { return m_key != nullptr; }
@@ -158,6 +175,11 @@ public:
     // The plain password line used when a missing working copy must be written again.
     void setPasswordLine(const QByteArray& plainLine) { m_passwordLine = plainLine; }
     QByteArray passwordLine() const { return m_passwordLine; }
+
+    // An at-rest file's plain content, or why it has none: unscrambled, or opened with the set's key.
+    std::optional<QByteArray> plainOf(QByteArrayView atRest, QString* why) const;
+    // Plain content in the set's at-rest form: scrambled, or sealed with the set's key.
+    QByteArray atRestForm(const QByteArray& plain) const;
 
     LineFile::ReadResult readWorkingCopy(DataFile file) const;
     // Working-copy rewrite through AKTARMA: line 1 is kept (the set's password line when the working copy
@@ -205,8 +227,6 @@ private:
     void markInStep(DataFile file) const;
     // Remembers the working copy as this program wrote it.
     void noteOwnWrite(DataFile file) const;
-    // An at-rest file's plain content, or why it has none.
-    std::optional<QByteArray> plainOf(QByteArrayView atRest, QString* why) const;
     bool writeWorkingCopyFrom(DataFile file, QByteArrayView atRest, QString* error) const;
     // All five at-rest files anew in the form of 'key' (scrambled when null), with 'newPlainLine' as their
     // password line when given, in one set transaction; the working copies follow.

@@ -161,21 +161,109 @@ qsizetype LineFile::countLines(QByteArrayView content)
     return shape(content).lines;
 }
 
+namespace {
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("it is a symbolic link; KESENOT uses only files that lie in the folder itself");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a named pipe, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a file");
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a file");
+    return QStringLiteral("it is not a plain file");
+}
+
+QString tooLarge()
+{
+    return QStringLiteral("it is larger than %1 MiB, far more than any set of data files holds")
+        .arg(LineFile::kMaxSize / (1024 * 1024));
+}
+
+std::optional<QString> whyNotOf(const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode))
+        return kindOf(st.st_mode);
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("it belongs to another user");
+    if (st.st_size > LineFile::kMaxSize)
+        return tooLarge();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> LineFile::whyNotReadable(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return whyNotOf(st);
+}
+
 LineFile::ReadResult LineFile::readRaw(const QString& path, QByteArray* content)
 {
     ReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.status = QFileInfo::exists(path) ? Status::Unreadable : Status::NotFound;
-        result.error = file.errorString();
+    const auto fail = [&](Status status, const QString& why) {
+        result.status = status;
+        result.error = why;
         return result;
+    };
+    // Without blocking and without following a link: a named pipe put in a file's place must not hang the
+    // program, and a link must not lead a read elsewhere.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT)
+            return fail(Status::NotFound, SystemError::text(code));
+        if (code == ELOOP)
+            return fail(Status::Unreadable, kindOf(S_IFLNK));
+        return fail(Status::Unreadable, SystemError::text(code));
     }
-    *content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = Status::Unreadable;
-        result.error = file.errorString();
-        return result;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail(Status::Unreadable, SystemError::text(code));
     }
+    if (const auto why = whyNotOf(st)) {
+        ::close(fd);
+        return fail(Status::Unreadable, *why);
+    }
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            // The file grew since fstat; it is read on up to the bound.
+            if (bytes.size() > kMaxSize) {
+                ::close(fd);
+                return fail(Status::Unreadable, tooLarge());
+            }
+            bytes.resize(bytes.size() + 4096);
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int code = errno;
+            ::close(fd);
+            return fail(Status::Unreadable, SystemError::text(code));
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    *content = std::move(bytes);
     result.status = Status::Ok;
     return result;
 }
@@ -187,25 +275,10 @@ bool LineFile::isCrLfText(QByteArrayView content)
 
 LineFile::ReadResult LineFile::read(const QString& path)
 {
-    ReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path)) {
-            result.status = Status::NotFound;
-        } else {
-            result.status = Status::Unreadable;
-            result.error = file.errorString();
-        }
-        return result;
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = Status::Unreadable;
-        result.error = file.errorString();
-        return result;
-    }
-    result.status = Status::Ok;
-    result.lines = splitLines(content);
+    QByteArray content;
+    ReadResult result = readRaw(path, &content);
+    if (result.ok())
+        result.lines = splitLines(content);
     return result;
 }
 

@@ -40,6 +40,16 @@ public:
     // how many were passed.
     static qsizetype skipLineEnds(QByteArrayView content, qsizetype from, qsizetype count, qsizetype* skipped);
 
+    // Far above any real set (thirty years of daily entries are about 1 MiB): a larger file is refused before it
+    // is read, so a damaged or planted file cannot fill the memory or the work folder.
+    static constexpr qint64 kMaxSize = 64 * 1024 * 1024;
+    // Why the file at 'path' is not one to read: a link, a named pipe, a device, a folder, another user's file,
+    // or one larger than kMaxSize; nothing when it is a plain file of this user, or when there is none. Looks
+    // without opening, so nothing can block.
+    static std::optional<QString> whyNotReadable(const QString& path);
+
+    // Reads open without blocking and read only a regular file of this user that is not a link, up to
+    // kMaxSize; anything else is Unreadable with the reason.
     static ReadResult read(const QString& path);
     // The whole file as it is on disk.
     static ReadResult readRaw(const QString& path, QByteArray* content);

@@ -10,6 +10,7 @@
 #include "store/Backups.h"
 #include "store/PasswordHolder.h"
 #include "store/Scrambler.h"
+#include "store/UnsavedChanges.h"
 #include "store/WorkingSet.h"
 
 #include <QCloseEvent>
@@ -97,6 +98,8 @@ bool PasswordCheckDialog::load()
     }
 
     const QString firstLine = CodePage::decode(check.firstLines[0]);
+    if (!offerKeptChanges())
+        return false;
     m_main = m_loadMainWindow();
     if (!m_main || m_session.hasEnded()) {
         m_done = true;
@@ -135,6 +138,17 @@ bool PasswordCheckDialog::refuse(const DataFileSet::SetCheck::Refusal& refusal)
         text =
             QStringLiteral("%1 was encrypted by a later version of KESENOT, which this version cannot read.").arg(name);
         break;
+    case Reason::NotUsable:
+        text = QStringLiteral("%1 in the data folder %2 cannot be used: %3. No data file was read or changed.")
+                   .arg(name, m_session.places().dataFolder(), refusal.detail);
+        break;
+    case Reason::BadStructure:
+        text = QStringLiteral("%1 is damaged at line %2: %3. KESENOT does not open it, so that no change is built "
+                              "on a file it cannot read whole. No data file was changed.")
+                   .arg(name)
+                   .arg(refusal.line)
+                   .arg(refusal.detail);
+        break;
     }
     m_session.prompter().message(this, text);
 
@@ -157,6 +171,53 @@ bool PasswordCheckDialog::refuse(const DataFileSet::SetCheck::Refusal& refusal)
     }
     end(1);
     return false;
+}
+
+bool PasswordCheckDialog::offerKeptChanges()
+{
+    const QString dataFolder = m_session.places().dataFolder();
+    for (const UnsavedChanges::Kept& kept : UnsavedChanges::waiting(m_session.places())) {
+        const QString since = m_session.rules().dateText(kept.since.date()) + QLatin1Char(' ') +
+                              kept.since.time().toString(QStringLiteral("HH:mm"));
+        const bool putInPlace = m_session.prompter().question(
+            this, QStringLiteral("Changes from %1 on were not saved: the data folder %2 refused them when KESENOT ran "
+                                 "last, and they were kept in %3.\n\nPut them in place of the data files now? No "
+                                 "keeps them aside there, and KESENOT does not offer them again.")
+                      .arg(since, dataFolder, kept.path));
+        QString error;
+        const auto setAside = [&](const QString& why) {
+            QString aside;
+            if (UnsavedChanges::setAside(kept, &aside, &error)) {
+                m_session.prompter().message(
+                    this,
+                    why + QStringLiteral("The changes stay in %1; KESENOT does not offer them again.").arg(aside));
+            } else {
+                m_session.prompter().message(this, why + QStringLiteral("The changes stay in %1 and are offered again "
+                                                                        "at the next start.\n\n%2")
+                                                             .arg(kept.path, error));
+            }
+        };
+        if (!putInPlace) {
+            setAside(QString());
+            continue;
+        }
+        switch (UnsavedChanges::adopt(m_workingSet.files(), kept, &error)) {
+        case UnsavedChanges::Adopt::Adopted:
+            break;
+        case UnsavedChanges::Adopt::Refused:
+            setAside(QStringLiteral("The kept changes cannot be put in place; the data files are as they were.\n\n") +
+                     error + QStringLiteral("\n\n"));
+            break;
+        case UnsavedChanges::Adopt::Failed:
+            m_session.prompter().message(
+                this, QStringLiteral("The kept changes could not be put in place; the data files are as they were, "
+                                     "and the changes stay in %1 for the next start.\n\n%2")
+                          .arg(kept.path, error));
+            end(1);
+            return false;
+        }
+    }
+    return true;
 }
 
 void PasswordCheckDialog::end(int exitCode)
@@ -219,14 +280,22 @@ void PasswordCheckDialog::openEncryptedSet()
         return;
     case DataFileSet::Unlock::Damaged:
     case DataFileSet::Unlock::PasswordsDiffer:
-        if (refuse({result.outcome == DataFileSet::Unlock::Damaged ? DataFileSet::SetCheck::Reason::Damaged
-                                                                   : DataFileSet::SetCheck::Reason::PasswordsDiffer,
-                    result.file, true}) &&
-            !load())
+    case DataFileSet::Unlock::BadStructure: {
+        using Reason = DataFileSet::SetCheck::Reason;
+        const Reason reason = result.outcome == DataFileSet::Unlock::Damaged           ? Reason::Damaged
+                              : result.outcome == DataFileSet::Unlock::PasswordsDiffer ? Reason::PasswordsDiffer
+                                                                                       : Reason::BadStructure;
+        const auto bad = result.badLine.value_or(DataFileSet::BadLine{});
+        if (refuse({reason, result.file, true, bad.what, bad.line}) && !load())
             hide();
         return;
+    }
     case DataFileSet::Unlock::Opened:
         break;
+    }
+    if (!offerKeptChanges()) {
+        hide();
+        return;
     }
     m_main = m_loadMainWindow();
     if (!m_main || m_session.hasEnded()) {

@@ -50,6 +50,9 @@ private:
     // put in place and the start goes on with it.
     bool refuse(const DataFileSet::SetCheck::Refusal& refusal);
     void end(int exitCode);
+    // Changes an earlier run could not save wait for the user's word before anything is loaded; false when the
+    // run ends.
+    bool offerKeptChanges();
 
     Session& m_session;
     WorkingSet& m_workingSet;

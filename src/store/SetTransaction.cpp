@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -114,9 +115,13 @@ bool SetTransaction::recover(const QString& dataFolder, QString* error)
         if (!finishJournal(dataFolder, names, error))
             return false;
     }
-    // New files without a journal belong to a change that never happened.
+    // New files without a journal belong to a change that never happened, and so do the temporary files of a
+    // single write cut short: neither ever took a data file's name.
+    static const QRegularExpression writerTemporary(QStringLiteral("^\\.([A-Z]+\\.MDF|\\.kesenot-commit)\\.tmp$"));
     const QDir folder(dataFolder);
-    for (const QString& name : folder.entryList({QStringLiteral("*") + newSuffix()}, QDir::Files | QDir::Hidden)) {
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.endsWith(newSuffix()) && !writerTemporary.match(name).hasMatch())
+            continue;
         if (!AtRestWriter::remove(folder.filePath(name), error))
             return false;
     }

@@ -3,6 +3,7 @@
 #include "common/Session.h"
 #include "platform/CodePage.h"
 #include "store/LineFile.h"
+#include "store/UnsavedChanges.h"
 
 WorkingSet::WorkingSet(Session& session, QObject* parent) : QObject(parent), m_session(session), m_set(session.places())
 {
@@ -29,15 +30,59 @@ bool WorkingSet::save()
         bringBack(file, QStringLiteral("The working copy of %1 was not saved into the data folder: %2. ")
                             .arg(DataFileSet::fileName(file), why));
     }
-    if (!result.written && !m_behind && !m_session.hasEnded()) {
+    const bool firstRefusal = !result.written && !m_behind;
+    // Behind before anything is shown: an end that comes while the message is open keeps the changes.
+    setBehind(!result.written);
+    if (result.written) {
+        if (!m_keptFolder.isEmpty())
+            UnsavedChanges::forget(m_keptFolder); // its changes are in the data folder now
+        m_keptFolder.clear();
+        m_keptSince = QDateTime();
+        return result.ok();
+    }
+    const QString kept = keepAside();
+    if (firstRefusal && !m_session.hasEnded()) {
         Q_EMIT problem(QStringLiteral("The last change could not be saved in the data folder %1. The data files there "
                                       "keep their earlier content. KESENOT tries again at every change and asks before "
                                       "it ends while changes are missing there.\n\n")
                            .arg(m_session.places().dataFolder()) +
-                       result.error);
+                       result.error + QStringLiteral("\n\n") + kept);
     }
-    setBehind(!result.written);
     return result.ok();
+}
+
+QString WorkingSet::keepAside()
+{
+    if (!m_keptSince.isValid())
+        m_keptSince = m_session.clock().now();
+    QString error;
+    QString folder;
+    if (!UnsavedChanges::keep(m_set, m_keptSince, &folder, &error)) {
+        m_keptFolder.clear();
+        return QStringLiteral("They could not be kept aside either, so they are lost if KESENOT ends before a save "
+                              "succeeds: ") +
+               error;
+    }
+    m_keptFolder = folder;
+    return QStringLiteral("Until a save succeeds, the changes are also kept in %1; if KESENOT ends before that, its "
+                          "next start offers to put them in place.")
+        .arg(folder);
+}
+
+bool WorkingSet::endRun()
+{
+    if (!m_behind) {
+        m_set.deleteWorkingCopies();
+        return false;
+    }
+    // The last changes may have come after the last keep; a set already sealed for the end has no key left, and
+    // its keep from the last refused save stands.
+    if (!m_set.isSealed())
+        keepAside();
+    if (m_keptFolder.isEmpty())
+        return false; // the working copies stay: they are all there is of those changes
+    m_set.deleteWorkingCopies();
+    return true;
 }
 
 void WorkingSet::setBehind(bool behind)

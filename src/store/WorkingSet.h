@@ -2,6 +2,7 @@
 
 #include "store/DataFileSet.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 
@@ -30,6 +31,11 @@ public:
     bool save();
     // Whether the data folder is missing changes that the working copies hold.
     bool isBehind() const { return m_behind; }
+    // Where those changes are kept while the data folder refuses them, or empty when they could not be kept.
+    QString keptFolder() const { return m_keptFolder; }
+    // The end of the run: the working copies go, but while the data folder is behind its changes are first kept
+    // aside for the next start (or, when even that fails, the working copies stay). True when kept aside.
+    bool endRun();
 
     void ensureWorkingCopy(DataFile file);
     // The records (the lines after the password line) of a working copy; nothing when it cannot be read.
@@ -53,9 +59,13 @@ private:
     // A working copy that may not be saved is replaced by the data folder's; the user reads 'what' and the outcome.
     void bringBack(DataFile file, const QString& what);
     void setBehind(bool behind);
+    // Keeps the unsaved changes where the next start finds them; what the user should read about it.
+    QString keepAside();
 
     Session& m_session;
     DataFileSet m_set;
     int m_sealAtEnd = 0;
     bool m_behind = false;
+    QDateTime m_keptSince;
+    QString m_keptFolder;
 };

@@ -326,10 +326,12 @@ private Q_SLOTS:
         // Exit asks; No keeps the program and its working copies.
         r.h.prompter.answers = {false};
         QVERIFY(!r.exit());
+        QVERIFY(!r.h.workingSet->keptFolder().isEmpty());
         QCOMPARE(r.h.prompter.shown.last().text,
                  QStringLiteral("Some changes could not be saved in the data folder %1. If KESENOT ends now, they "
-                                "are lost.\n\nEnd KESENOT anyway?")
-                     .arg(r.h.tmp.dataFolder()));
+                                "stay kept in %2, and the next start offers to put them in place.\n\nEnd KESENOT "
+                                "anyway?")
+                     .arg(r.h.tmp.dataFolder(), r.h.workingSet->keptFolder()));
         QVERIFY(r.h.prompter.shown.last().question);
         QVERIFY(r.main->isVisible());
         QVERIFY(r.h.anyWorkingCopy());
@@ -355,16 +357,144 @@ private Q_SLOTS:
         r.h.mainWindow()->shutdown();
     }
 
-    void endingAnywayWhileBehindDropsTheWorkingCopies()
+    // When even the state folder refuses the changes, ending anyway leaves the working copies where they are:
+    // nothing is deleted that exists nowhere else.
+    void endingAnywayWhenNothingCanBeKeptLeavesTheWorkingCopies()
     {
         Run r;
         AtRestWriter::setFaultHook([](AtRestWriter::Step, const QString&) { return EROFS; });
-        r.enter(1, QStringLiteral("lost"), QStringLiteral("1"));
+        r.enter(1, QStringLiteral("only here"), QStringLiteral("1"));
+        QVERIFY(r.h.prompter.texts().first().contains(QLatin1String("They could not be kept aside either")));
         r.h.prompter.answers = {true};
         QVERIFY(r.exit());
         AtRestWriter::setFaultHook({});
-        QVERIFY(r.h.prompter.shown.last().question);
+        QVERIFY(r.h.prompter.shown.last().text.contains(QLatin1String("If KESENOT ends now, they are lost.")));
+        QVERIFY(TempFolders::readAll(r.h.set().workingPath(DataFile::DATA)).contains("only here"));
+    }
+
+    // The data folder refuses the changes (a read-only mount, or a full disk); the user ends anyway. The changes
+    // wait in the state folder, sealed as the data files are, and the next start puts them in place on Yes, or
+    // keeps them aside on No.
+    void changesKeptAsideReachTheNextStart_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("putInPlace");
+        QTest::newRow("read-only, then Yes") << QStringLiteral("read-only") << true;
+        QTest::newRow("full, then Yes") << QStringLiteral("full") << true;
+        QTest::newRow("read-only, then No") << QStringLiteral("read-only") << false;
+    }
+    void changesKeptAsideReachTheNextStart()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, putInPlace);
+        const bool full = fault == QLatin1String("full");
+        Run r(ledgerBlock("TARIH20082", {{"kept", "5", "", ""}}), {},
+              full ? QStringList{QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                 QStringLiteral("size=64k,mode=0700"), QStringLiteral("tmpfs")}
+                   : QStringList{});
+        if (full && !r.mount->isMounted())
+            QSKIP("no tmpfs can be mounted here");
+        QVERIFY(r.main);
+        std::unique_ptr<Mount> readOnly;
+        if (!full) {
+            readOnly = std::make_unique<Mount>(r.h.tmp.dataFolder(),
+                                               QStringList{QStringLiteral("--bind"), r.h.tmp.dataFolder()});
+            if (!readOnly->isMounted() || !readOnly->run({QStringLiteral("-o"), QStringLiteral("remount,bind,ro")}))
+                QSKIP("no read-only mount can be made here");
+        } else {
+            fill(r.h.tmp.dataFolder() + QStringLiteral("/filler"));
+        }
+        const QByteArray before = TempFolders::readAll(r.h.set().atRestPath(DataFile::DATA));
+
+        r.enter(3, QStringLiteral("refused entry"), QStringLiteral("3"));
+        QVERIFY(r.behindShown());
+        const QString kept = r.h.workingSet->keptFolder();
+        QVERIFY(kept.startsWith(r.h.tmp.stateFolder() + QStringLiteral("/unsaved/")));
+        QVERIFY(r.h.prompter.texts().first().contains(kept));
+        QCOMPARE(TempFolders::mode(r.h.tmp.stateFolder()), 0700);
+        QCOMPARE(TempFolders::mode(kept), 0700);
+        // Kept in the set's own at-rest form: nothing there is plainer than in the data folder.
+        QVERIFY(!TempFolders::readAll(kept + QStringLiteral("/DATA.MDF")).contains("refused entry"));
+        QVERIFY(TempFolders::unscrambledLines(kept + QStringLiteral("/DATA.MDF")).contains("refused entry"));
+
+        r.h.prompter.answers = {true};
+        QVERIFY(r.exit());
         QVERIFY(!r.h.anyWorkingCopy());
+        QCOMPARE(TempFolders::readAll(r.h.set().atRestPath(DataFile::DATA)), before);
+        readOnly.reset();
+        if (full)
+            QFile::remove(r.h.tmp.dataFolder() + QStringLiteral("/filler"));
+
+        // The next start, with the folder writable again.
+        r.h.restart();
+        r.h.prompter.answers = {putInPlace};
+        QVERIFY2(r.h.startToPasswordWindow(), qPrintable(r.h.prompter.texts().join(QStringLiteral("\n--\n"))));
+        QCOMPARE(r.h.prompter.texts().value(0),
+                 QStringLiteral("Changes from 10.03.2008 09:00 on were not saved: the data folder %1 refused them "
+                                "when KESENOT ran last, and they were kept in %2.\n\nPut them in place of the data "
+                                "files now? No keeps them aside there, and KESENOT does not offer them again.")
+                     .arg(r.h.tmp.dataFolder(), kept));
+        QVERIFY(r.h.prompter.shown.value(0).question);
+        QVERIFY(r.h.logIn(QStringLiteral("kuzgun")));
+        const QString third = r.h.mainWindow()->ledger()->descriptionList(LedgerTab::Side::Incoming)->rowText(2);
+        if (putInPlace) {
+            QCOMPARE(r.h.prompter.shown.size(), 1);
+            QVERIFY(r.atRest(DataFile::DATA).contains("refused entry"));
+            QCOMPARE(third, QStringLiteral("refused entry"));
+            QVERIFY(!QFile::exists(kept));
+        } else {
+            QCOMPARE(r.h.prompter.texts().value(1),
+                     QStringLiteral("The changes stay in %1-aside; KESENOT does not offer them again.").arg(kept));
+            QCOMPARE(TempFolders::readAll(r.h.set().atRestPath(DataFile::DATA)), before);
+            QVERIFY(third.isEmpty());
+            QVERIFY(QFile::exists(kept + QStringLiteral("-aside/DATA.MDF")));
+        }
+        r.h.mainWindow()->shutdown();
+
+        // Offered once only.
+        r.h.restart();
+        QVERIFY(r.h.startToPasswordWindow());
+        QVERIFY(r.h.prompter.shown.isEmpty());
+        r.h.passwordWindow()->close();
+    }
+
+    // Kept changes are put in place only over the data files they were kept beside: after a later save they
+    // would undo it, and a data folder that still refuses them keeps everything as it is.
+    void keptChangesNeverUndoALaterSave()
+    {
+        Run r;
+        Mount bind(r.h.tmp.dataFolder(), {QStringLiteral("--bind"), r.h.tmp.dataFolder()});
+        if (!bind.isMounted() || !bind.run({QStringLiteral("-o"), QStringLiteral("remount,bind,ro")}))
+            QSKIP("no read-only mount can be made here");
+        r.enter(1, QStringLiteral("refused"), QStringLiteral("1"));
+        const QString kept = r.h.workingSet->keptFolder();
+        r.h.prompter.answers = {true};
+        QVERIFY(r.exit());
+
+        // Still read-only at the next start: Yes changes nothing, and the changes wait for the start after.
+        r.h.restart();
+        r.h.prompter.answers = {true};
+        QVERIFY(!r.h.startToPasswordWindow());
+        QVERIFY(r.h.prompter.texts().value(1).startsWith(
+            QStringLiteral("The kept changes could not be put in place; the data files are as they were, and the "
+                           "changes stay in %1 for the next start.")
+                .arg(kept)));
+        QCOMPARE(r.h.endCodes, QList<int>{1});
+        QVERIFY(QFile::exists(kept + QStringLiteral("/DATA.MDF")));
+        bind.release();
+
+        // Meanwhile the data files changed (another start, before this one was offered).
+        const Lines later = Lines{"kuzgun"} + ledgerBlock("TARIH20083", {{"later save", "9", "", ""}});
+        TempFolders::writeScrambled(r.h.set().atRestPath(DataFile::DATA), later);
+        r.h.restart();
+        r.h.prompter.answers = {true};
+        QVERIFY(r.h.startToPasswordWindow());
+        QVERIFY(r.h.prompter.texts().value(1).startsWith(
+            QStringLiteral("The kept changes cannot be put in place; the data files are as they were.")));
+        QVERIFY(r.h.prompter.texts().value(1).contains(QLatin1String("would undo the later changes")));
+        QCOMPARE(r.atRest(DataFile::DATA), later);
+        QVERIFY(QFile::exists(kept + QStringLiteral("-aside/DATA.MDF")));
+        r.h.passwordWindow()->close();
     }
 
     // Working copies changed from outside while the program runs never reach the data folder.

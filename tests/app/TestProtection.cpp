@@ -418,8 +418,8 @@ private Q_SLOTS:
         // A folder in the file's place cannot be read, and no file can take its name either.
         QTest::newRow("a folder in its place")
             << QStringLiteral("folder")
-            << QStringLiteral("The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files "
-                              "everytime...");
+            << QStringLiteral("TAKSIT.MDF in the data folder %1 cannot be used: it is a folder, not a file. No data "
+                              "file was read or changed.");
     }
     void aRefusedStartOffersTheNewestBackup()
     {
@@ -440,7 +440,8 @@ private Q_SLOTS:
         h.clock.set(QDateTime(QDate(2026, 12, 2), QTime(8, 0)));
         h.prompter.answers = {true};
         const bool started = h.startToPasswordWindow();
-        QCOMPARE(h.prompter.texts().value(0), message);
+        QCOMPARE(h.prompter.texts().value(0),
+                 message.contains(QLatin1String("%1")) ? message.arg(h.tmp.dataFolder()) : message);
         QVERIFY(h.prompter.shown.value(1).question);
         QVERIFY(h.prompter.texts().value(1).contains(QStringLiteral("01.12.2026")));
         if (fault == QLatin1String("folder")) {

@@ -1,6 +1,7 @@
 #include "app/AppStyle.h"
 #include "app/SplashWindow.h"
 #include "common/Version.h"
+#include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
@@ -194,7 +195,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, byButton);
         StartupHarness h;
-        h.writeSet("pw", {{"TARIH20083"}, {"tv", "15.03.2008 ", "1200", "12"}});
+        h.writeSet("pw", {ledgerBlock("TARIH20083"), {"tv", "15.03.2008 ", "1200", "12"}});
         h.writeSettings(",", "gg/aa/yyyy");
         const QByteArray before = TempFolders::readAll(h.set().atRestPath(DataFile::TAKSIT));
         QVERIFY(h.startToPasswordWindow());
@@ -255,7 +256,9 @@ private Q_SLOTS:
     void equalPasswordsWithDifferentRecordsAreAccepted()
     {
         StartupHarness h;
-        h.writeSet("secret", {{"TARIH20083"}, {"tv", "1.1.2008 ", "10", "2"}, {"a", "1"}, {}, {"card"}});
+        QList<QByteArray> card(DataFileSet::recordLines(DataFile::KART));
+        card[0] = "card";
+        h.writeSet("secret", {ledgerBlock("TARIH20083"), {"tv", "1.1.2008 ", "10", "2"}, {"a", "1"}, {}, card});
         h.writeSettings(",", "gg/aa/yyyy");
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(!h.passwordWindow()->findChild<QLabel*>(QStringLiteral("Label2"))->isVisible());
@@ -337,7 +340,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(bool, oneAlreadyGone);
         StartupHarness h;
-        h.writeSet("kuzgun", {{"TARIH20083"}, {"tv", "15.03.2008 ", "1200", "12"}});
+        h.writeSet("kuzgun", {ledgerBlock("TARIH20083"), {"tv", "15.03.2008 ", "1200", "12"}});
         h.writeSettings(",", "gg/aa/yyyy");
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
@@ -369,12 +372,13 @@ private Q_SLOTS:
     void staleWorkingCopiesOfACrashAreReplacedBeforeUse()
     {
         StartupHarness h;
-        h.writeSet("kuzgun", {{"TARIH20083"}});
+        h.writeSet("kuzgun", {ledgerBlock("TARIH20083")});
         h.writeSettings(",", "gg/aa/yyyy");
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(h.set().workingPath(f), "kuzgun\r\nleft by a crash\r\n");
         QVERIFY(h.startToPasswordWindow());
-        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::DATA)), QByteArray("kuzgun\r\nTARIH20083\r\n"));
+        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::DATA)),
+                 LineFile::joinLines(QList<QByteArray>{"kuzgun"} + ledgerBlock("TARIH20083")));
         QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::KART)), QByteArray("kuzgun\r\n"));
         QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::KART)), Lines{"kuzgun"});
     }

@@ -7,11 +7,23 @@
 
 namespace {
 
-// The same password line in every file, then the file's own name.
+// The same password line in every file, then (but in the ledger, whose records are months) one whole record
+// keyed by the file's own name.
+QByteArray content(DataFile f, const QByteArray& password)
+{
+    QByteArray out = password + "\r\n";
+    if (f == DataFile::DATA)
+        return out;
+    out += DataFileSet::fileName(f).toLatin1() + "\r\n";
+    for (int i = 1; i < DataFileSet::recordLines(f); ++i)
+        out += "\r\n";
+    return out;
+}
+
 void writeSet(const DataFileSet& set, const QByteArray& password)
 {
     for (DataFile f : DataFileSet::files())
-        TempFolders::writeAll(set.atRestPath(f), password + "\r\n" + DataFileSet::fileName(f).toLatin1());
+        TempFolders::writeAll(set.atRestPath(f), content(f, password));
 }
 
 QStringList days(const TempFolders& tmp)
@@ -44,7 +56,7 @@ private Q_SLOTS:
         // A later start on the same day keeps the morning's copy.
         writeSet(set, "second ");
         QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), &error));
-        QCOMPARE(TempFolders::readAll(day + QStringLiteral("/DATA.MDF")), QByteArray("first \r\nDATA.MDF"));
+        QCOMPARE(TempFolders::readAll(day + QStringLiteral("/KART.MDF")), content(DataFile::KART, "first "));
     }
 
     void keepsTheLastTenDays()
@@ -127,7 +139,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(Backups::restore(tmp.places(), entries[0], QDateTime(QDate(2026, 11, 2), QTime(14, 5, 9)), &error),
                  qPrintable(error));
-        QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::KART)), QByteArray("old \r\nKART.MDF"));
+        QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::KART)), content(DataFile::KART, "old "));
         QCOMPARE(TempFolders::readAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))),
                  QByteArray(",\r\ngg/aa/yyyy\r\n"));
 

@@ -1,5 +1,6 @@
 #include "store/DataFileSet.h"
 #include "store/Scrambler.h"
+#include "support/LedgerBlock.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
@@ -141,7 +142,7 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
-        writeSet(tmp, set, "pw", {{"record"}});
+        writeSet(tmp, set, "pw", {ledgerBlock("TARIH20083")});
         DataFileSet::SetCheck check = set.checkSet();
         QVERIFY(!check.missing);
         QVERIFY(!check.refusal());
@@ -184,13 +185,16 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
-        writeSet(tmp, set, "old", {{"a"}, {"b", "c"}, {}, {"d"}, {"e"}});
+        Lines card(DataFileSet::recordLines(DataFile::KART));
+        card[0] = "e";
+        writeSet(tmp, set, "old", {ledgerBlock("TARIH20083"), {"b", "c", "", ""}, {}, {"d", ""}, card});
         QVERIFY(set.makeWorkingCopies());
         QString error;
         QVERIFY(set.changePassword("Yeni Şifre", &error));
-        QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::TAKSIT)), (Lines{"Yeni Şifre", "b", "c"}));
+        QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::TAKSIT)),
+                 (Lines{"Yeni Şifre", "b", "c", "", ""}));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::EKSTREODENECEK)), Lines{"Yeni Şifre"});
-        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::KART)), QByteArray("Yeni Şifre\r\ne\r\n"));
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::KART)).left(16), QByteArray("Yeni Şifre\r\ne\r\n"));
         QVERIFY(!set.checkSet().refusal());
         QCOMPARE(QDir(tmp.workFolder()).entryList(QDir::Files).size(), 5);
     }

@@ -1,6 +1,7 @@
 #include "app/AppStyle.h"
 #include "platform/CodePage.h"
 #include "store/PasswordChangeDialog.h"
+#include "support/LedgerBlock.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
 
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QString, again);
         QFETCH(QString, message);
         StartupHarness h;
-        h.writeSet("kuzgun", {{"TARIH20083"}});
+        h.writeSet("kuzgun", {ledgerBlock("TARIH20083")});
         h.writeSettings(",", "gg/aa/yyyy");
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
@@ -139,7 +140,10 @@ private Q_SLOTS:
     void successfulChangeReachesEveryFileAndTheNextStart()
     {
         StartupHarness h;
-        h.writeSet("kuzgun", {{"TARIH20083", "bread"}, {"tv", "15.03.2008 ", "1200", "12"}, {}, {"x", "1"}, {"c"}});
+        Lines card(DataFileSet::recordLines(DataFile::KART));
+        card[0] = "c";
+        h.writeSet("kuzgun",
+                   {ledgerBlock("TARIH20083", {{"bread"}}), {"tv", "15.03.2008 ", "1200", "12"}, {}, {"x", "1"}, card});
         h.writeSettings(",", "gg/aa/yyyy");
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
@@ -150,11 +154,11 @@ private Q_SLOTS:
 
         const QByteArray typed = CodePage::encode(next);
         QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::DATA)),
-                 (Lines{typed, "TARIH20083", "bread"}));
+                 Lines{typed} + ledgerBlock("TARIH20083", {{"bread"}}));
         QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::TAKSIT)),
                  (Lines{typed, "tv", "15.03.2008 ", "1200", "12"}));
         QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::EKSTREODENECEK)), Lines{typed});
-        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::KART)), typed + "\r\nc\r\n");
+        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::KART)), LineFile::joinLines(Lines{typed} + card));
         QVERIFY(!QFile::exists(h.set().transferPath()));
 
         h.mainWindow()->shutdown();
@@ -168,7 +172,7 @@ private Q_SLOTS:
     void samePasswordAgainIsAccepted()
     {
         StartupHarness h;
-        h.writeSet("kuzgun", {{"TARIH20083"}});
+        h.writeSet("kuzgun", {ledgerBlock("TARIH20083")});
         h.writeSettings(",", "gg/aa/yyyy");
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
@@ -196,7 +200,7 @@ private Q_SLOTS:
     void failedChangeKeepsTheOldPasswordEverywhere()
     {
         StartupHarness h;
-        h.writeSet("kuzgun", {{"TARIH20083"}});
+        h.writeSet("kuzgun", {ledgerBlock("TARIH20083")});
         h.writeSettings(",", "gg/aa/yyyy");
         QVERIFY(h.startToPasswordWindow());
         QVERIFY(h.logIn(QStringLiteral("kuzgun")));
@@ -208,7 +212,8 @@ private Q_SLOTS:
         QCOMPARE(h.mainWindow()->passwordLine(), Scrambler::scramblePassword(QStringLiteral("kuzgun")));
         for (DataFile f : DataFileSet::files())
             QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(f)).first(), QByteArray("kuzgun"));
-        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::DATA)), QByteArray("kuzgun\r\nTARIH20083\r\n"));
+        QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::DATA)),
+                 LineFile::joinLines(Lines{"kuzgun"} + ledgerBlock("TARIH20083")));
     }
 
     void passwordBoxesKeepToTheCodePage()

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A data folder and a private work folder inside one temporary folder, removed afterwards.
+// A data folder, a private work folder and a state folder inside one temporary folder, removed afterwards.
 class TempFolders
 {
 public:
@@ -17,7 +17,8 @@ public:
     QString root() const { return m_root.path(); }
     QString dataFolder() const { return m_root.path() + QStringLiteral("/data"); }
     QString workFolder() const { return m_root.path() + QStringLiteral("/work"); }
-    Places places() const { return Places(dataFolder(), workFolder()); }
+    QString stateFolder() const { return m_root.path() + QStringLiteral("/state"); }
+    Places places() const { return Places(dataFolder(), workFolder(), stateFolder()); }
 
     // The permission bits of a file or folder, as in chmod (0600), or -1 when it does not exist.
     static int mode(const QString& path);
