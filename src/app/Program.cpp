@@ -116,7 +116,13 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
 
     // One writer per data folder, whichever session or work folder the other copy runs with.
     QLockFile dataLock(places.dataPath(QStringLiteral(".kesenot.lock")));
-    if (!dataLock.tryLock(0)) {
+    if (!dataLock.tryLock(0) && dataLock.error() != QLockFile::LockFailedError) {
+        return refuse(prompter, QStringLiteral("KESENOT cannot write its lock file in the data folder %1; the folder "
+                                               "may be full or read-only. Make room there, then start KESENOT again. "
+                                               "No data file was read or changed.")
+                                    .arg(places.dataFolder()));
+    }
+    if (dataLock.error() == QLockFile::LockFailedError) {
         return refuse(prompter, QStringLiteral("Another copy of KESENOT is working on the data folder %1. Only one "
                                                "copy can work on the data files at a time; use the window that is "
                                                "already open.")
