@@ -35,6 +35,15 @@ int refuse(Prompter& prompter, const QString& text)
     return 1;
 }
 
+// Ends the run's event loop with 'code', also when the end is asked for before that loop runs (a signal that
+// arrives while the windows are still being made): then the loop ends as soon as it starts.
+void endEventLoop(int code)
+{
+    QCoreApplication::exit(code);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
 } // namespace
 
 Program::CommandLine Program::parseCommandLine(const QStringList& arguments)
@@ -84,7 +93,7 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
     // A request to end from outside (log-off, kill, Ctrl+C) is honoured from the first moment: before the
     // windows it ends whatever message is open; once they are up, it ends like Exit or CANCEL.
     std::function<void()> endFromOutside = [] {
-        QCoreApplication::exit(1);
+        endEventLoop(1);
     };
     TerminationSignals signalsWatch([&] { endFromOutside(); });
 
@@ -141,8 +150,7 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
     SystemPrinter printer;
     CurlNetwork network;
     SystemDesktopShell shell;
-    Session session(places, RegionalRules::system(), clock, prompter, printer, network, shell,
-                    [](int exitCode) { QCoreApplication::exit(exitCode); });
+    Session session(places, RegionalRules::system(), clock, prompter, printer, network, shell, &endEventLoop);
     WorkingSet workingSet(session);
 
     QString error;

@@ -4,7 +4,9 @@
 // "edit <n>" as it begins an edit, and after every edit whose window has closed says "done <kind> <n>" ("done w <n>
 // <password>" for a password change, after "trying <password>" before its OK; "done x <n>" when the set has been
 // encrypted from the File menu). Options: --die-at <step>:<k> stops the process at the k-th such step of the at-rest
-// writer, as a crash there would; --only <kind> makes only edits of that kind (e, p, s, m, c, w or x).
+// writer, as a crash there would; --only <kind> makes only edits of that kind (e, p, s, m, c, w or x);
+// --stop-after <n> makes n edits, then says "idle" and waits; --hold-messages keeps every message box open, as a
+// user who has not read it yet does, after saying "holding".
 #include "app/AppStyle.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -22,6 +24,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -40,12 +43,19 @@ public:
     {
         last = text;
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        if (hold) {
+            std::printf("holding\n");
+            std::fflush(stdout);
+            QEventLoop box; // ends only with the run, as a message box does when the program is ended
+            box.exec();
+        }
     }
     bool question(QWidget*, const QString&, const QString&) override { return true; }
     // The password the set was opened with, when a command asks for it again.
     std::optional<QString> password(QWidget*, const QString&, const QString&) override { return current; }
     QString last;
     QString current;
+    bool hold = false;
 };
 
 class FixedClock : public Clock
@@ -92,8 +102,9 @@ void whenAccepted(QWidget* window, const QByteArray& line)
 class Driver : public QObject
 {
 public:
-    Driver(ChildPrompter& prompter, QStringList passwords, int first, quint32 seed, QString only)
-        : m_prompter(prompter), m_passwords(std::move(passwords)), m_n(first), m_random(seed), m_only(std::move(only))
+    Driver(ChildPrompter& prompter, QStringList passwords, int first, quint32 seed, QString only, int stopAfter)
+        : m_prompter(prompter), m_passwords(std::move(passwords)), m_n(first), m_random(seed), m_only(std::move(only)),
+          m_left(stopAfter)
     {
         QTimer::singleShot(20, this, [this] { logIn(); });
     }
@@ -128,6 +139,11 @@ private:
 
     void edit()
     {
+        if (m_left == 0) {
+            say("idle");
+            return;
+        }
+        --m_left;
         const int n = m_n++;
         const QByteArray tag = QByteArray::number(n);
         say("edit " + tag); // so the next run numbers its edits after this one, finished or not
@@ -220,6 +236,7 @@ private:
     int m_n;
     QRandomGenerator m_random;
     QString m_only;
+    int m_left; // edits still to make; negative: no end
     MainWindow* m_main = nullptr;
 };
 
@@ -260,9 +277,12 @@ int main(int argc, char** argv)
 
     ChildPrompter prompter;
     FixedClock clock;
+    prompter.hold = args.contains(QStringLiteral("--hold-messages"));
     const int onlyIndex = args.indexOf(QStringLiteral("--only"));
+    const int stopIndex = args.indexOf(QStringLiteral("--stop-after"));
     Driver driver(prompter, args[4].split(QLatin1Char(',')), args[2].toInt(), args[3].toUInt(),
-                  onlyIndex > 0 ? args.value(onlyIndex + 1) : QString());
+                  onlyIndex > 0 ? args.value(onlyIndex + 1) : QString(),
+                  stopIndex > 0 ? args.value(stopIndex + 1).toInt() : -1);
     const int code = Program::run(args[1], prompter, clock);
     std::fprintf(stderr, "ended with %d\n", code);
     return 3;

@@ -7,6 +7,7 @@
 #include "store/SealedFile.h"
 #include "store/SetTransaction.h"
 #include "support/LedgerBlock.h"
+#include "support/Mount.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
@@ -84,6 +85,17 @@ class TestCrash : public QObject
     }
 
     QString dataFolder() const { return m_tmp->dataFolder(); }
+    QString stateHome() const { return m_tmp->root() + QStringLiteral("/home/.local/state"); }
+    QString workFolder() const { return m_tmp->root() + QStringLiteral("/run/kesenot"); }
+    // The folders where refused changes wait for the next start.
+    QStringList keptFolders() const
+    {
+        const QDir unsaved(stateHome() + QStringLiteral("/kesenot/unsaved"));
+        QStringList out;
+        for (const QString& name : unsaved.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            out.append(unsaved.filePath(name));
+        return out;
+    }
 
     // A new data folder, and a private folder standing for the session's runtime folder.
     void freshFolders()
@@ -104,6 +116,7 @@ class TestCrash : public QObject
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_tmp->root() + QStringLiteral("/run"));
         env.insert(QStringLiteral("HOME"), m_tmp->root() + QStringLiteral("/home"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp->root() + QStringLiteral("/home/.config"));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("LC_ALL"), locale);
         env.remove(QStringLiteral("LANG"));
@@ -178,7 +191,8 @@ class TestCrash : public QObject
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
     }
 
-    void take(const Run& run)
+    // 'refused': the data folder refused changes in that run, which the user was told of.
+    void take(const Run& run, bool refused = false)
     {
         // Nothing but what a smooth edit says: no failed save, no refused working copy.
         static const QList<QByteArray> expected = {
@@ -190,7 +204,7 @@ class TestCrash : public QObject
             "The data files still have the initial password, which the password window shows to everyone. Change it "
             "first (\"Change Data Files Password\"), then encrypt them."};
         for (const QByteArray& line : run.err.split('\n')) {
-            if (line.startsWith("message: "))
+            if (line.startsWith("message: ") && !refused)
                 QVERIFY2(expected.contains(line.mid(9)), line.constData());
         }
         for (const QByteArray& line : run.out.split('\n')) {
@@ -335,6 +349,102 @@ private Q_SLOTS:
         next.waitForFinished();
     }
 
+    // The data folder refuses a day entry (read-only, or full); then the session ends the program from outside,
+    // while the message about it is still open or after it. Whatever the signal, the change is kept where a
+    // log-off and a restart leave it, and the next start, with the folder writable again, puts it in place.
+    void refusedChangesSurviveAnyEnd_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("boxOpen");
+        QTest::addColumn<QList<int>>("signalsSent");
+        const QList<std::pair<const char*, QList<int>>> ends = {
+            {"TERM", {SIGTERM}}, {"HUP", {SIGHUP}}, {"INT", {SIGINT}}, {"KILL after TERM", {SIGTERM, SIGKILL}}};
+        for (const auto& [name, sent] : ends) {
+            QTest::addRow("read-only, box open, %s", name) << QStringLiteral("read-only") << true << sent;
+            QTest::addRow("full, after the box, %s", name) << QStringLiteral("full") << false << sent;
+        }
+    }
+    void refusedChangesSurviveAnyEnd()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, boxOpen);
+        QFETCH(QList<int>, signalsSent);
+        QVERIFY2(qEnvironmentVariableIsSet("KESENOT_CRASH_CHILD"), "KESENOT_CRASH_CHILD is not set");
+        freshFolders();
+        const QString locale = QStringLiteral("tr_TR.UTF-8");
+        const bool full = fault == QLatin1String("full");
+        std::unique_ptr<Mount> tmpfs;
+        if (full) {
+            tmpfs = std::make_unique<Mount>(dataFolder(), Mount::tmpfs(QStringLiteral("128k")));
+            if (!tmpfs->isMounted())
+                QSKIP("no tmpfs can be mounted here");
+        }
+        {
+            QProcess first; // writes the new set (and takes the day's backup)
+            Run run;
+            startUntilReady(first, locale,
+                            {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("kuzgun")}, run);
+            first.kill();
+            first.waitForFinished();
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        QProcess p;
+        Run run;
+        QStringList args{dataFolder(),
+                         QStringLiteral("0"),
+                         QStringLiteral("1"),
+                         QStringLiteral("kuzgun"),
+                         QStringLiteral("--only"),
+                         QStringLiteral("e"),
+                         QStringLiteral("--stop-after"),
+                         QStringLiteral("1")};
+        if (boxOpen)
+            args << QStringLiteral("--hold-messages");
+        startUntilReady(p, locale, args, run);
+        if (QTest::currentTestFailed())
+            return;
+        std::unique_ptr<Mount> readOnly;
+        if (full)
+            Mount::fill(dataFolder() + QStringLiteral("/filler"));
+        else if (!(readOnly = Mount::readOnly(dataFolder())))
+            QSKIP("no read-only mount can be made here");
+        p.write("go\n");
+        QVERIFY2(waitForLine(p, run, boxOpen ? "holding" : "idle", 20000), (run.out + run.err).constData());
+        QVERIFY2(run.err.contains("message: The last change could not be saved"), run.err.constData());
+
+        for (int sig : signalsSent)
+            ::kill(pid_t(p.processId()), sig);
+        QVERIFY(p.waitForFinished(10000));
+        run.err += p.readAllStandardError();
+        if (signalsSent.last() != SIGKILL) {
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            // Nothing plain is left in the work folder: the changes are in the state folder, sealed as at rest.
+            QVERIFY(QDir(workFolder()).entryList({QStringLiteral("*.MDF")}, QDir::Files).isEmpty());
+        }
+        const QStringList kept = keptFolders();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(TempFolders::mode(kept[0]), 0700);
+        QVERIFY(TempFolders::unscrambledLines(kept[0] + QStringLiteral("/DATA.MDF")).contains("e0"));
+        QVERIFY(!TempFolders::unscrambledLines(dataFolder() + QStringLiteral("/DATA.MDF")).contains("e0"));
+
+        // A restart with the folder writable again: the kept change is offered, and Yes puts it in place.
+        readOnly.reset();
+        QFile::remove(dataFolder() + QStringLiteral("/filler"));
+        QProcess next;
+        Run second;
+        startUntilReady(next, locale,
+                        {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("kuzgun")}, second);
+        next.kill();
+        next.waitForFinished();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(TempFolders::unscrambledLines(dataFolder() + QStringLiteral("/DATA.MDF")).contains("e0"));
+        QVERIFY(keptFolders().isEmpty());
+        checkTheSet(QStringLiteral("kuzgun"));
+    }
+
     void killedAtRandomMoments()
     {
         const QString child = qEnvironmentVariable("KESENOT_CRASH_CHILD");
@@ -347,6 +457,7 @@ private Q_SLOTS:
         QRandomGenerator random(20261213);
         int selfKilled = 0;
         int inStartUp = 0;
+        int behindRounds = 0;
         for (int round = 0; round < rounds; ++round) {
             // Every start is on a machine with the other rules, so every start converts the set.
             const QString locale = round % 2 ? QStringLiteral("en_US.UTF-8") : QStringLiteral("tr_TR.UTF-8");
@@ -364,6 +475,8 @@ private Q_SLOTS:
             p.start(child, args);
             QVERIFY(p.waitForStarted(10000));
             Run run;
+            bool behind = mode == 2 && round % 10 == 2;
+            std::unique_ptr<Mount> readOnly;
             if (mode == 4 && round > 0) {
                 // Killed in the middle of the start: the recovery, the conversion, the Load.
                 QTest::qWait(1000 + int(random.bounded(400)));
@@ -375,12 +488,18 @@ private Q_SLOTS:
                 if (p.state() == QProcess::Running) {
                     m_password = loggedInWith(run);
                     checkTheSet(m_password);
+                    // Changes an earlier run kept aside were put in place before the main window came.
+                    QVERIFY2(keptFolders().isEmpty(), qPrintable(keptFolders().join(' ')));
                     if (QTest::currentTestFailed()) {
                         p.kill();
                         p.waitForFinished();
                         return;
                     }
                     m_trying.clear();
+                    // Now and then the data folder refuses every change of the run (a read-only mount): what
+                    // was finished is kept aside, and the next start puts it in place.
+                    if (behind && !(readOnly = Mount::readOnly(dataFolder())))
+                        behind = false;
                     p.write("go\n");
                     p.waitForBytesWritten(1000);
                     QTest::qWait(200 + int(random.bounded(1500)));
@@ -394,8 +513,10 @@ private Q_SLOTS:
                 QVERIFY(p.waitForFinished(10000));
             run.out += p.readAllStandardOutput();
             run.err += p.readAllStandardError();
+            readOnly.reset();
+            behindRounds += behind ? 1 : 0;
             QVERIFY2(p.exitStatus() == QProcess::CrashExit, run.err.right(2000).constData());
-            take(run);
+            take(run, behind);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -415,9 +536,10 @@ private Q_SLOTS:
         p.waitForFinished();
 
         QVERIFY2(m_edits >= rounds / 2, qPrintable(QStringLiteral("only %1 edits were finished").arg(m_edits)));
-        qInfo("%d kills (%d at a rename of the writer, %d during the start), %d finished edits checked, among them "
-              "%d password changes and %d encryptions; %d statement lines moved",
-              rounds, selfKilled, inStartUp, m_edits, m_passwordChanges, m_encryptions, m_moves);
+        qInfo("%d kills (%d at a rename of the writer, %d during the start, %d while the data folder refused every "
+              "change), %d finished edits checked, among them %d password changes and %d encryptions; %d statement "
+              "lines moved",
+              rounds, selfKilled, inStartUp, behindRounds, m_edits, m_passwordChanges, m_encryptions, m_moves);
     }
 };
 

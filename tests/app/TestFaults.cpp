@@ -12,6 +12,7 @@
 #include "store/Backups.h"
 #include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
+#include "support/Mount.h"
 #include "support/StartupHarness.h"
 
 #include <QAction>
@@ -28,44 +29,6 @@
 using Lines = QList<QByteArray>;
 
 namespace {
-
-// A file system of its own over a folder, for faults a test cannot make with permissions as root.
-class Mount
-{
-public:
-    Mount(const QString& folder, const QStringList& options)
-    {
-        QDir().mkpath(folder);
-        m_folder = folder;
-        m_mounted = QProcess::execute(QStringLiteral("mount"), options + QStringList{folder}) == 0;
-    }
-    ~Mount() { release(); }
-    bool isMounted() const { return m_mounted; }
-    bool run(const QStringList& options) const
-    {
-        return QProcess::execute(QStringLiteral("mount"), options + QStringList{m_folder}) == 0;
-    }
-    void release()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_folder});
-        m_mounted = false;
-    }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
-
-// Fills a file system until it has no room left.
-void fill(const QString& path)
-{
-    QFile filler(path);
-    filler.open(QIODevice::WriteOnly);
-    const QByteArray block(512, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-}
 
 struct Run
 {
@@ -232,15 +195,13 @@ private Q_SLOTS:
     // DATA.MDF, and the next start must open the set.
     void fullDataFolder()
     {
-        Run r(ledgerBlock("TARIH20082", {{"kept", "5", "", ""}}), {},
-              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-               QStringLiteral("size=64k,mode=0700"), QStringLiteral("tmpfs")});
+        Run r(ledgerBlock("TARIH20082", {{"kept", "5", "", ""}}), {}, Mount::tmpfs(QStringLiteral("64k")));
         if (!r.mount->isMounted())
             QSKIP("no tmpfs can be mounted here; failingWriter fails the writer at each step instead");
         QVERIFY(r.main);
         const QByteArray saved = TempFolders::readAll(r.h.set().atRestPath(DataFile::DATA));
         const QString filler = r.h.tmp.dataFolder() + QStringLiteral("/filler");
-        fill(filler);
+        Mount::fill(filler);
 
         r.enter(1, QStringLiteral("no room"), QStringLiteral("1"));
         QCOMPARE(TempFolders::readAll(r.h.set().atRestPath(DataFile::DATA)), saved);
@@ -389,20 +350,17 @@ private Q_SLOTS:
         QFETCH(bool, putInPlace);
         const bool full = fault == QLatin1String("full");
         Run r(ledgerBlock("TARIH20082", {{"kept", "5", "", ""}}), {},
-              full ? QStringList{QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                 QStringLiteral("size=64k,mode=0700"), QStringLiteral("tmpfs")}
-                   : QStringList{});
+              full ? Mount::tmpfs(QStringLiteral("64k")) : QStringList{});
         if (full && !r.mount->isMounted())
             QSKIP("no tmpfs can be mounted here");
         QVERIFY(r.main);
         std::unique_ptr<Mount> readOnly;
         if (!full) {
-            readOnly = std::make_unique<Mount>(r.h.tmp.dataFolder(),
-                                               QStringList{QStringLiteral("--bind"), r.h.tmp.dataFolder()});
-            if (!readOnly->isMounted() || !readOnly->run({QStringLiteral("-o"), QStringLiteral("remount,bind,ro")}))
+            readOnly = Mount::readOnly(r.h.tmp.dataFolder());
+            if (!readOnly)
                 QSKIP("no read-only mount can be made here");
         } else {
-            fill(r.h.tmp.dataFolder() + QStringLiteral("/filler"));
+            Mount::fill(r.h.tmp.dataFolder() + QStringLiteral("/filler"));
         }
         const QByteArray before = TempFolders::readAll(r.h.set().atRestPath(DataFile::DATA));
 
@@ -463,8 +421,8 @@ private Q_SLOTS:
     void keptChangesNeverUndoALaterSave()
     {
         Run r;
-        Mount bind(r.h.tmp.dataFolder(), {QStringLiteral("--bind"), r.h.tmp.dataFolder()});
-        if (!bind.isMounted() || !bind.run({QStringLiteral("-o"), QStringLiteral("remount,bind,ro")}))
+        auto readOnly = Mount::readOnly(r.h.tmp.dataFolder());
+        if (!readOnly)
             QSKIP("no read-only mount can be made here");
         r.enter(1, QStringLiteral("refused"), QStringLiteral("1"));
         const QString kept = r.h.workingSet->keptFolder();
@@ -481,7 +439,7 @@ private Q_SLOTS:
                 .arg(kept)));
         QCOMPARE(r.h.endCodes, QList<int>{1});
         QVERIFY(QFile::exists(kept + QStringLiteral("/DATA.MDF")));
-        bind.release();
+        readOnly.reset();
 
         // Meanwhile the data files changed (another start, before this one was offered).
         const Lines later = Lines{"kuzgun"} + ledgerBlock("TARIH20083", {{"later save", "9", "", ""}});

@@ -9,6 +9,7 @@
 #include "store/SetTransaction.h"
 #include "support/FakeClock.h"
 #include "support/LedgerBlock.h"
+#include "support/Mount.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempFolders.h"
 
@@ -329,13 +330,11 @@ private Q_SLOTS:
 
         // Open to others again, on a read-only mount: it cannot be made private, and the program says so.
         ::chmod(QFile::encodeName(p.tmp.dataFolder()).constData(), 0755);
-        if (QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("--bind"), p.tmp.dataFolder(), p.tmp.dataFolder()}) != 0)
-            QSKIP("no mount can be made here");
-        QProcess::execute(QStringLiteral("mount"),
-                          {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), p.tmp.dataFolder()});
+        auto readOnly = Mount::readOnly(p.tmp.dataFolder());
+        if (!readOnly)
+            QSKIP("no read-only mount can be made here");
         const int code = p.start();
-        QProcess::execute(QStringLiteral("umount"), {p.tmp.dataFolder()});
+        readOnly.reset();
         QCOMPARE(code, 1);
         QVERIFY2(p.prompter.texts().value(0).startsWith(
                      QStringLiteral("KESENOT cannot make its data folder %1 private (readable by you only): Read-only "
@@ -349,25 +348,19 @@ private Q_SLOTS:
     void aBackupThatFailsIsTold()
     {
         ProgramRun p;
-        QDir().mkpath(p.tmp.dataFolder());
-        if (QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=48k,mode=0700"), QStringLiteral("tmpfs"), p.tmp.dataFolder()}) != 0)
+        Mount tmpfs(p.tmp.dataFolder(), Mount::tmpfs(QStringLiteral("48k")));
+        if (!tmpfs.isMounted())
             QSKIP("no tmpfs can be mounted here");
         p.writeASet();
         // What is left of the room is filled but for two pages: the lock fits, the day's copy does not.
-        QFile filler(p.dataPath(QStringLiteral("filler")));
-        filler.open(QIODevice::WriteOnly);
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        filler.close();
-        QVERIFY(QFile::resize(filler.fileName(), filler.size() - 8192));
+        const QString filler = p.dataPath(QStringLiteral("filler"));
+        Mount::fill(filler);
+        QVERIFY(QFile::resize(filler, QFileInfo(filler).size() - 8192));
 
         const int code = p.start(QStringLiteral("kuzgun"));
         const QStringList backups =
             QDir(Backups::folder(p.tmp.places())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        QProcess::execute(QStringLiteral("umount"), {p.tmp.dataFolder()});
+        tmpfs.release();
         QVERIFY2(code == 0, qPrintable(p.prompter.texts().join('\n')));
         QVERIFY2(backups.isEmpty(), qPrintable(backups.join(' ')));
         QVERIFY(p.mainWindowShown);
@@ -382,20 +375,13 @@ private Q_SLOTS:
     void aFullDataFolderIsNotTakenForAnotherCopy()
     {
         ProgramRun p;
-        QDir().mkpath(p.tmp.dataFolder());
-        if (QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=48k,mode=0700"), QStringLiteral("tmpfs"), p.tmp.dataFolder()}) != 0)
+        Mount tmpfs(p.tmp.dataFolder(), Mount::tmpfs(QStringLiteral("48k")));
+        if (!tmpfs.isMounted())
             QSKIP("no tmpfs can be mounted here");
         p.writeASet();
-        QFile filler(p.dataPath(QStringLiteral("filler")));
-        filler.open(QIODevice::WriteOnly);
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        filler.close();
+        Mount::fill(p.dataPath(QStringLiteral("filler")));
         const int code = p.start();
-        QProcess::execute(QStringLiteral("umount"), {p.tmp.dataFolder()});
+        tmpfs.release();
         QCOMPARE(code, 1);
         QCOMPARE(p.prompter.texts().value(0),
                  QStringLiteral("KESENOT cannot write its lock file in the data folder %1; the folder may be full or "

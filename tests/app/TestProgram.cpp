@@ -5,12 +5,14 @@
 #include "support/TempFolders.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 using Lines = QList<QByteArray>;
 
@@ -255,6 +257,43 @@ private Q_SLOTS:
         const QByteArray output = p->readAllStandardOutput() + p->readAllStandardError();
         for (const char* secret : {"kuzgun", "4543999911112222", "PHONEPW55", "ENTRYPW66", "987"})
             QVERIFY2(!output.contains(secret), secret);
+    }
+
+    // A request to end is honoured at every moment of the start: before the windows, under the splash, over a
+    // message about a named pipe in a data file's place, at the password window. Nothing is left in the work folder.
+    void endingBySignalDuringTheStart_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<bool>("namedPipe");
+        for (int ms : {0, 50, 300, 700, 1500, 2500}) {
+            QTest::addRow("%d ms", ms) << ms << false;
+            QTest::addRow("%d ms, a named pipe as KART.MDF", ms) << ms << true;
+        }
+    }
+    void endingBySignalDuringTheStart()
+    {
+        QFETCH(int, afterMs);
+        QFETCH(bool, namedPipe);
+        TempFolders tmp;
+        auto first = start(tmp, QStringLiteral("de_DE.UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(workingCopies(tmp), 5, 10000);
+        QCOMPARE(terminate(*first), 0);
+        if (namedPipe) {
+            const QByteArray kart = QFile::encodeName(dataFolder(tmp) + QStringLiteral("/KART.MDF"));
+            QFile::remove(QString::fromLocal8Bit(kart));
+            QCOMPARE(::mkfifo(kart.constData(), 0600), 0);
+        }
+
+        auto p = start(tmp, QStringLiteral("de_DE.UTF-8"));
+        QTest::qWait(afterMs);
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(pid_t(p->processId()), SIGTERM);
+        QVERIFY2(p->waitForFinished(5000), "the program did not end");
+        QVERIFY(ending.elapsed() < 2000);
+        QCOMPARE(workingCopies(tmp), 0);
+        if (namedPipe)
+            QVERIFY(QFileInfo(dataFolder(tmp) + QStringLiteral("/KART.MDF")).isFile() == false);
     }
 
     void unsafeWorkFolderIsRefusedBeforeAnyFile()

@@ -200,6 +200,39 @@ private Q_SLOTS:
         h.mainWindow()->shutdown();
     }
 
+    // An encrypted file that opens with the password but whose records do not read whole (a month with a line
+    // too many, sealed again with the set's own key) is refused by name and line once the password opened it;
+    // nothing is loaded and nothing written.
+    void encryptedRecordsThatDoNotReadWholeAreRefused()
+    {
+        StartupHarness h;
+        writeEncryptedSet(h);
+        const QString path = h.set().atRestPath(DataFile::DATA);
+        SealHeader header;
+        QCOMPARE(SealedFile::kindOf(TempFolders::readAll(path), &header), SealedFile::Kind::Sealed);
+        const std::unique_ptr<SetKey> key = SealedFile::deriveKey(kPassword, header);
+        QVERIFY(key);
+        std::optional<QByteArray> plain = SealedFile::open(*key, TempFolders::readAll(path));
+        QVERIFY(plain);
+        Lines lines = LineFile::splitLines(*plain);
+        lines.insert(3, "one line too many");
+        const QByteArray damaged = SealedFile::seal(*key, LineFile::joinLines(lines));
+        TempFolders::writeAll(path, damaged);
+        const Lines before = atRest(h);
+
+        h.prompter.answers = {false}; // no backup in its place
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.logIn(QString::fromUtf8(kPassword)));
+        QCOMPARE(
+            h.prompter.texts().value(0),
+            QStringLiteral("DATA.MDF is damaged at line 127: a new month should start there. KESENOT does not open "
+                           "it, so that no change is built on a file it cannot read whole. No data file was "
+                           "changed."));
+        QCOMPARE(h.endCodes, QList<int>{1});
+        QVERIFY(!h.anyWorkingCopy());
+        QCOMPARE(atRest(h), before);
+    }
+
     void encryptionAsksFirst_data()
     {
         QTest::addColumn<QByteArray>("setPassword");
