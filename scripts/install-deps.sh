@@ -13,7 +13,7 @@ packages=(
     python3 python3-pyftpdlib
     libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    libqt6svg6 desktop-file-utils appstream xvfb xauth xdotool x11-utils
+    libqt6svg6 desktop-file-utils appstream xvfb xauth xdotool x11-utils openbox
     dpkg-dev lintian man-db qt6-qpa-plugins
 )
 
