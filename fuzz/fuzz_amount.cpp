@@ -7,8 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RegionalRules rules = in.rules();
     const QString separator(rules.decimalSeparator());
     for (const QString& text : in.text) {
-        const AmountText::EntryCheck once = AmountText::entryCheck(text, separator);
-        const AmountText::EntryCheck twice = AmountText::entryCheck(once.text, separator);
+        const AmountText::EntryCheck once = AmountText::entryCheck(text, separator, rules.groupSeparator());
+        const AmountText::EntryCheck twice = AmountText::entryCheck(once.text, separator, rules.groupSeparator());
         // The check is settled after one run.
         if (twice.passed != once.passed || twice.text != once.text)
             __builtin_trap();

@@ -1,5 +1,7 @@
 #include "AmountText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString cutAfter(const QString& text, QChar mark)
@@ -30,43 +32,43 @@ QString AmountText::twoPlaceCut(const QString& text)
     return cutAfter(cutAfter(text, QLatin1Char(',')), QLatin1Char('.'));
 }
 
-bool AmountText::characterTest(const QString& text)
+AmountText::EntryCheck AmountText::entryCheck(const QString& text, const QString& separator, QChar groupSeparator)
 {
-    for (QChar c : text) {
-        if (!isAsciiDigit(c) && c != QLatin1Char(',') && c != QLatin1Char('.'))
-            return false;
+    // Grouping is taken only where every group after the first has three digits and the decimal
+    // separator, if any, comes after them: "1,234" is a thousand on a point machine, "1,2345" is nothing.
+    QString plain = text;
+    if (!groupSeparator.isNull() && QString(groupSeparator) != separator && !separator.isEmpty()) {
+        const QRegularExpression grouped(
+            QStringLiteral("^[0-9]{1,3}(%1[0-9]{3})+(%2[0-9]*)?$")
+                .arg(QRegularExpression::escape(QString(groupSeparator)), QRegularExpression::escape(separator)));
+        if (grouped.match(text).hasMatch())
+            plain.remove(groupSeparator);
     }
-    return true;
-}
 
-QString AmountText::withSeparator(const QString& text, const QString& separator)
-{
-    QString out;
-    out.reserve(text.size() + 1);
-    bool seen = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
-            if (!seen)
-                out.append(separator);
-            seen = true;
+    // A plain number: digits, at most one "," or "." (either is taken as the decimal separator), at most
+    // two digits after it. A lone separator is no number.
+    qsizetype separatorAt = -1;
+    int digits = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain[i];
+        if (isAsciiDigit(c)) {
+            ++digits;
+        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && separatorAt < 0) {
+            separatorAt = i;
         } else {
-            out.append(c);
+            return {false, text};
         }
     }
-    if (!separator.isEmpty()) {
-        const qsizetype at = out.indexOf(separator);
-        if (at >= 0 && out.size() - at - separator.size() == 1)
-            out.append(QLatin1Char('0'));
-    }
-    return out;
-}
-
-AmountText::EntryCheck AmountText::entryCheck(const QString& text, const QString& separator)
-{
-    const QString cut = twoPlaceCut(text);
-    if (!characterTest(cut))
-        return {false, cut};
-    return {true, withSeparator(cut, separator)};
+    if (plain.isEmpty())
+        return {true, plain};
+    if (digits == 0 || (separatorAt >= 0 && plain.size() - separatorAt - 1 > 2))
+        return {false, text};
+    if (separatorAt < 0)
+        return {true, plain};
+    QString out = plain.left(separatorAt) + separator + plain.mid(separatorAt + 1);
+    if (plain.size() - separatorAt - 1 == 1)
+        out.append(QLatin1Char('0'));
+    return {true, out};
 }
 
 std::optional<double> AmountText::read(const QString& text, const RegionalRules& rules)

@@ -15,21 +15,21 @@ public:
     // text of 4/3 when that is "." or ",", otherwise the whole text (which the settings check refuses).
     static QString machineSeparator(const RegionalRules& rules);
 
-    // Cuts after two characters past the first "," and then past the first "."; never rounds.
+    // Cuts after two characters past the first "," and then past the first "."; never rounds. Only for
+    // computed figures: a typed amount is never cut.
     static QString twoPlaceCut(const QString& text);
-    // Only the digits 0 to 9, "," and "." pass; an empty text passes.
-    static bool characterTest(const QString& text);
-    // The first "," or "." becomes the machine's separator, later ones are dropped, and a single digit
-    // after the separator gets a "0".
-    static QString withSeparator(const QString& text, const QString& separator);
 
     struct EntryCheck
     {
         bool passed = false;
-        // What the amount box holds afterwards: the stored Amount, or the cut text when the check failed.
+        // What the amount box holds afterwards: the stored Amount, or the text as typed when the check failed.
         QString text;
     };
-    static EntryCheck entryCheck(const QString& text, const QString& separator);
+    // A typed amount passes as a plain number (digits with at most one "," or "." and at most two digits
+    // after it; empty is a day without an entry) or grouped in threes by the machine's group separator
+    // ("1,234.56" on a point machine, "125.000,75" on a comma machine). It is stored with the machine's
+    // separator and two decimals when it has any.
+    static EntryCheck entryCheck(const QString& text, const QString& separator, QChar groupSeparator);
 
     // An Amount read as a number, the machine's separator being the decimal point.
     static std::optional<double> read(const QString& text, const RegionalRules& rules);

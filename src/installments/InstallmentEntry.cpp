@@ -105,17 +105,18 @@ void InstallmentEntry::confirm()
         finish();
         return;
     }
-    m_Text2->setText(AmountText::twoPlaceCut(m_Text2->text()));
     if (m_Text3->text().contains(QLatin1Char(',')) || m_Text3->text().contains(QLatin1Char('.'))) {
         m_session.prompter().message(this, QStringLiteral("Installment number must be a whole number..."));
         finish();
         return;
     }
-    if (!AmountText::characterTest(m_Text2->text())) {
+    const AmountText::EntryCheck amount =
+        AmountText::entryCheck(m_Text2->text(), m_tab.separator(), m_session.rules().groupSeparator());
+    m_Text2->setText(amount.text);
+    if (!amount.passed) {
         m_session.prompter().message(this, m_onlyNumbers);
         return;
     }
-    m_Text2->setText(AmountText::withSeparator(m_Text2->text(), m_tab.separator()));
     store();
     finish();
 }

@@ -56,7 +56,8 @@ DayEntryDialog::DayEntryDialog(Session& session, LedgerTab& ledger, LedgerTab::S
 
 void DayEntryDialog::TAMAMClick()
 {
-    const AmountText::EntryCheck check = AmountText::entryCheck(m_TOTAL->text(), m_separator);
+    const AmountText::EntryCheck check =
+        AmountText::entryCheck(m_TOTAL->text(), m_separator, m_session.rules().groupSeparator());
     m_TOTAL->setText(check.text);
     if (!check.passed) {
         m_session.prompter().message(this, QStringLiteral("Please use only numbers...."));

@@ -40,8 +40,11 @@ bool isNumericPattern(const QString& pattern)
 
 } // namespace
 
-RegionalRules::RegionalRules(QChar decimalSeparator, bool dayFirst, QString shortDateFormat)
-    : m_decimalSeparator(decimalSeparator), m_dayFirst(dayFirst), m_shortDateFormat(std::move(shortDateFormat))
+RegionalRules::RegionalRules(QChar decimalSeparator, bool dayFirst, QString shortDateFormat, QChar groupSeparator)
+    : m_decimalSeparator(decimalSeparator), m_groupSeparator(!groupSeparator.isNull()               ? groupSeparator
+                                                             : decimalSeparator == QLatin1Char(',') ? QLatin1Char('.')
+                                                                                                    : QLatin1Char(',')),
+      m_dayFirst(dayFirst), m_shortDateFormat(std::move(shortDateFormat))
 {}
 
 RegionalRules RegionalRules::fromLocale(const QLocale& locale)
@@ -60,7 +63,8 @@ RegionalRules RegionalRules::fromLocale(const QLocale& locale)
     } else {
         pattern = dayFirst ? QStringLiteral("d.M.yyyy") : QStringLiteral("M/d/yyyy");
     }
-    return RegionalRules(separator, dayFirst, pattern);
+    const QString group = locale.groupSeparator();
+    return RegionalRules(separator, dayFirst, pattern, group.isEmpty() ? QChar() : group.front());
 }
 
 RegionalRules RegionalRules::system()

@@ -12,7 +12,8 @@
 class RegionalRules
 {
 public:
-    RegionalRules(QChar decimalSeparator, bool dayFirst, QString shortDateFormat);
+    // Without a group separator, the one of "." and "," that is not the decimal separator.
+    RegionalRules(QChar decimalSeparator, bool dayFirst, QString shortDateFormat, QChar groupSeparator = {});
 
     // Derived from a locale by the rules of the design: decimal point, day/month order of the short date
     // pattern, that pattern with a four-digit year.
@@ -20,6 +21,8 @@ public:
     static RegionalRules system();
 
     QChar decimalSeparator() const { return m_decimalSeparator; }
+    // The digit grouping a typed amount may carry ("1,234.56"); numbers are never written with it.
+    QChar groupSeparator() const { return m_groupSeparator; }
     bool dayFirst() const { return m_dayFirst; }
     QString shortDateFormat() const { return m_shortDateFormat; }
 
@@ -37,6 +40,7 @@ public:
 
 private:
     QChar m_decimalSeparator;
+    QChar m_groupSeparator;
     bool m_dayFirst;
     QString m_shortDateFormat;
 };

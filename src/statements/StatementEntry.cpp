@@ -46,7 +46,8 @@ void StatementEntry::confirm()
     if (m_Text1->text().isEmpty() || m_Text2->text().isEmpty()) {
         m_session.prompter().message(this, m_fillAll);
     } else {
-        const AmountText::EntryCheck check = AmountText::entryCheck(m_Text2->text(), m_tab.separator());
+        const AmountText::EntryCheck check =
+            AmountText::entryCheck(m_Text2->text(), m_tab.separator(), m_session.rules().groupSeparator());
         m_Text2->setText(check.text);
         if (!check.passed) {
             m_session.prompter().message(this, m_onlyNumbers);

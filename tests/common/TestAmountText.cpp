@@ -53,42 +53,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("passed");
         QTest::addColumn<QString>("box");
-        QTest::newRow("12.5") << ","
-                              << "12.5" << true << "12,50";
-        QTest::newRow("1250") << ","
-                              << "1250" << true << "1250";
-        QTest::newRow("12,345") << ","
-                                << "12,345" << true << "12,34";
-        QTest::newRow("1.234 is not a thousand") << ","
-                                                 << "1.234" << true << "1,23";
-        QTest::newRow("1.234,56") << ","
-                                  << "1.234,56" << true << "1,23";
-        QTest::newRow("12,5.5") << ","
-                                << "12,5.5" << true << "12,50";
-        QTest::newRow("1,2,3") << ","
-                               << "1,2,3" << true << "1,20";
-        QTest::newRow("12,345x cut before the test") << ","
-                                                     << "12,345x" << true << "12,34";
-        QTest::newRow("grouped 1.500,5") << ","
-                                         << "1.500,5" << true << "1,50";
-        QTest::newRow("5,") << ","
-                            << "5," << true << "5,";
-        QTest::newRow(",5") << ","
-                            << ",5" << true << ",50";
-        QTest::newRow("lone separator") << ","
-                                        << "," << true << ",";
-        QTest::newRow("empty") << ","
-                               << "" << true << "";
-        QTest::newRow("12a fails") << ","
-                                   << "12a" << false << "12a";
-        QTest::newRow("-5 fails") << ","
-                                  << "-5" << false << "-5";
-        QTest::newRow("5 00 fails") << ","
-                                    << "5 00" << false << "5 00";
-        QTest::newRow("fails with the cut text") << ","
-                                                 << "1a,234" << false << "1a,23";
-        QTest::newRow("point machine 12,5") << "."
-                                            << "12,5" << true << "12.50";
+        const auto row = [](const char* name, const char* separator, const char* typed, bool passed, const char* box) {
+            QTest::newRow(name) << QString::fromLatin1(separator) << QString::fromLatin1(typed) << passed
+                                << QString::fromLatin1(box);
+        };
+        // A comma machine, "." groups.
+        row("12.5", ",", "12.5", true, "12,50");
+        row("1250", ",", "1250", true, "1250");
+        row("1.234 is a thousand", ",", "1.234", true, "1234");
+        row("1.234,56", ",", "1.234,56", true, "1234,56");
+        row("125.000,75", ",", "125.000,75", true, "125000,75");
+        row("1.500,5", ",", "1.500,5", true, "1500,50");
+        row("1.234.567", ",", "1.234.567", true, "1234567");
+        row("1.23 is no grouping", ",", "1.23", true, "1,23");
+        row("5,", ",", "5,", true, "5,");
+        row(",5", ",", ",5", true, ",50");
+        row("empty", ",", "", true, "");
+        row("three decimals are not cut", ",", "12,345", false, "12,345");
+        row("1.2345 is no grouping", ",", "1.2345", false, "1.2345");
+        row("groups of two", ",", "12.34.567", false, "12.34.567");
+        row("grouped with three decimals", ",", "1.234,567", false, "1.234,567");
+        row("12,5.5", ",", "12,5.5", false, "12,5.5");
+        row("1,2,3", ",", "1,2,3", false, "1,2,3");
+        row("12,345x", ",", "12,345x", false, "12,345x");
+        row("lone separator", ",", ",", false, ",");
+        row("12a", ",", "12a", false, "12a");
+        row("-5", ",", "-5", false, "-5");
+        row("5 00", ",", "5 00", false, "5 00");
+        // A point machine, "," groups.
+        row("point 12,5", ".", "12,5", true, "12.50");
+        row("point 1,234.56", ".", "1,234.56", true, "1234.56");
+        row("point 1,234", ".", "1,234", true, "1234");
+        row("point 1,234,567.5", ".", "1,234,567.5", true, "1234567.50");
+        row("point 1,23", ".", "1,23", true, "1.23");
+        row("point 1.234 has three decimals", ".", "1.234", false, "1.234");
+        row("point 125.000,75", ".", "125.000,75", false, "125.000,75");
     }
     void entryCheck()
     {
@@ -96,11 +95,12 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, passed);
         QFETCH(QString, box);
-        const AmountText::EntryCheck once = AmountText::entryCheck(typed, separator);
+        const RegionalRules& rules = separator == QLatin1String(",") ? comma : point;
+        const AmountText::EntryCheck once = AmountText::entryCheck(typed, separator, rules.groupSeparator());
         QCOMPARE(once.passed, passed);
         QCOMPARE(once.text, box);
         // Running the check again on what the box holds changes nothing.
-        const AmountText::EntryCheck twice = AmountText::entryCheck(once.text, separator);
+        const AmountText::EntryCheck twice = AmountText::entryCheck(once.text, separator, rules.groupSeparator());
         QCOMPARE(twice.passed, passed);
         QCOMPARE(twice.text, box);
     }

@@ -111,10 +111,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("stored");
         QTest::newRow("1500.5") << "1500.5" << QByteArray("1500,50");
-        QTest::newRow("12,345") << "12,345" << QByteArray("12,34");
-        QTest::newRow("1,2,3") << "1,2,3" << QByteArray("1,20");
+        QTest::newRow("1,5") << "1,5" << QByteArray("1,50");
         QTest::newRow("300") << "300" << QByteArray("300");
-        QTest::newRow("grouped 1.500,5") << "1.500,5" << QByteArray("1,50");
+        QTest::newRow("grouped 1.500,5") << "1.500,5" << QByteArray("1500,50");
+        QTest::newRow("grouped 1.234") << "1.234" << QByteArray("1234");
     }
     void addingAPurchase()
     {
@@ -165,6 +165,14 @@ private Q_SLOTS:
                                                << "12a"
                                                << "3"
                                                << "Please use only numbers....";
+        QTest::newRow("three decimals are not cut") << "x"
+                                                    << "12,345"
+                                                    << "3"
+                                                    << "Please use only numbers....";
+        QTest::newRow("two separators") << "x"
+                                        << "1,2,3"
+                                        << "3"
+                                        << "Please use only numbers....";
     }
     void refusalsOfTheAddWindow()
     {

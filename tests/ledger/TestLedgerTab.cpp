@@ -23,13 +23,16 @@ struct Ledger
     TabHarness h;
     LedgerTab* tab = nullptr;
 
-    explicit Ledger(const QList<Lines>& dataBlocks = {})
+    explicit Ledger(const QList<Lines>& dataBlocks = {},
+                    const RegionalRules& rules = RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")))
+        : h(rules)
     {
         Lines data;
         for (const Lines& b : dataBlocks)
             data += b;
         h.writeSet("kuzgun", {data});
-        h.writeSettings(",", "gg/aa/yyyy");
+        h.writeSettings(rules.decimalSeparator() == QLatin1Char(',') ? "," : ".",
+                        rules.dayFirst() ? "gg/aa/yyyy" : "aa/gg/yyyy");
         h.clock.set(QDateTime(QDate(2008, 3, 10), QTime(9, 0)));
         if (h.open()) {
             tab = h.build<LedgerTab>(h.state);
@@ -144,7 +147,7 @@ private Q_SLOTS:
         Ledger l;
         l.enter(kIn, 4, QStringLiteral("salary, March"), QStringLiteral("100"));
         l.enter(kIn, 5, QStringLiteral("bonus"), QStringLiteral("0.5"));
-        l.enter(kOut, 0, QStringLiteral("rent"), QStringLiteral("30,254"));
+        l.enter(kOut, 0, QStringLiteral("rent"), QStringLiteral("30,25"));
         QCOMPARE(l.h.prompter.shown.size(), 0);
         QCOMPARE(l.column(kIn)[4], QStringLiteral("salary, March"));
         QCOMPARE(l.column(QStringLiteral("GİRENTOTAL"))[5], QStringLiteral("0,50"));
@@ -172,7 +175,7 @@ private Q_SLOTS:
         onNextModal([&](QWidget* window) {
             saveScreenshot(window, QStringLiteral("day-entry-window"));
             auto* total = window->findChild<QLineEdit*>(QStringLiteral("TOTAL"));
-            total->setText(QStringLiteral("12a,345"));
+            total->setText(QStringLiteral("12,345"));
             QTest::keyClick(total, Qt::Key_Return);
             stillOpen = window->isVisible();
             afterRefusal.append(total->text());
@@ -180,7 +183,8 @@ private Q_SLOTS:
         });
         QTest::keyClick(l.list(kIn), Qt::Key_Return);
         QVERIFY(stillOpen);
-        QCOMPARE(afterRefusal, QStringList{"12a,34"});
+        // Nothing is cut: the box keeps what was typed for the user to mend.
+        QCOMPARE(afterRefusal, QStringList{"12,345"});
         QCOMPARE(l.h.prompter.texts(), QStringList{"Please use only numbers...."});
         QCOMPARE(l.column(QStringLiteral("GİRENTOTAL"))[0], QString());
     }
@@ -454,12 +458,78 @@ private Q_SLOTS:
         QCOMPARE(l.text(QStringLiteral("FARK")), QStringLiteral("0"));
     }
 
-    void loneSeparatorIsStoredAndCountsAsNothing()
+    void typedAmountsAreReadAsMeant_data()
     {
-        Ledger l;
-        l.enter(kIn, 0, QStringLiteral("odd"), QStringLiteral("."));
-        QCOMPARE(l.column(QStringLiteral("GİRENTOTAL"))[0], QStringLiteral(","));
-        QCOMPARE(l.text(QStringLiteral("GİRENTOPLAM")), QStringLiteral("0"));
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("en_US 1,234.56") << "en_US"
+                                        << "1,234.56"
+                                        << "1234.56"
+                                        << "1234.56" << false;
+        QTest::newRow("en_US 1,234") << "en_US"
+                                     << "1,234"
+                                     << "1234"
+                                     << "1234" << false;
+        QTest::newRow("en_US 12,5") << "en_US"
+                                    << "12,5"
+                                    << "12.50"
+                                    << "12.5" << false;
+        QTest::newRow("en_US 1.234 is not cut") << "en_US"
+                                                << "1.234"
+                                                << ""
+                                                << "0" << true;
+        QTest::newRow("en_US 1,23,4") << "en_US"
+                                      << "1,23,4"
+                                      << ""
+                                      << "0" << true;
+        QTest::newRow("tr_TR 125.000,75") << "tr_TR"
+                                          << "125.000,75"
+                                          << "125000,75"
+                                          << "125000,75" << false;
+        QTest::newRow("tr_TR 1.500,5") << "tr_TR"
+                                       << "1.500,5"
+                                       << "1500,50"
+                                       << "1500,5" << false;
+        QTest::newRow("tr_TR 1.234") << "tr_TR"
+                                     << "1.234"
+                                     << "1234"
+                                     << "1234" << false;
+        QTest::newRow("tr_TR 1,234 is not cut") << "tr_TR"
+                                                << "1,234"
+                                                << ""
+                                                << "0" << true;
+        QTest::newRow("tr_TR lone separator") << "tr_TR"
+                                              << ","
+                                              << ""
+                                              << "0" << true;
+    }
+    void typedAmountsAreReadAsMeant()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, total);
+        QFETCH(bool, refused);
+        Ledger l({}, RegionalRules::fromLocale(QLocale(locale)));
+        QString boxAfter;
+        onNextModal([&](QWidget* window) {
+            auto* box = window->findChild<QLineEdit*>(QStringLiteral("TOTAL"));
+            box->setText(typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            boxAfter = box->text();
+            if (window->isVisible())
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QTest::keyClick(l.list(kIn), Qt::Key_Return);
+        QCOMPARE(l.h.prompter.texts(), refused ? QStringList{"Please use only numbers...."} : QStringList{});
+        QCOMPARE(boxAfter, refused ? typed : stored);
+        QCOMPARE(l.column(QStringLiteral("GİRENTOTAL"))[0], stored);
+        QCOMPARE(l.text(QStringLiteral("GİRENTOPLAM")), total);
+        if (!refused)
+            QCOMPARE(l.dataAtRest().value(3), stored.toLatin1());
     }
 
     void failedSaveSaysSoAndChangesNothing()

@@ -13,11 +13,12 @@ private Q_SLOTS:
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<bool>("dayFirst");
         QTest::addColumn<QString>("format");
-        QTest::newRow("en_US") << "en_US" << QChar('.') << false << "M/d/yyyy";
-        QTest::newRow("de_DE") << "de_DE" << QChar(',') << true << "dd.MM.yyyy";
-        QTest::newRow("tr_TR") << "tr_TR" << QChar(',') << true << "d.MM.yyyy";
-        QTest::newRow("en_GB") << "en_GB" << QChar('.') << true << "dd/MM/yyyy";
-        QTest::newRow("C: not all numbers") << "C" << QChar('.') << true << "d.M.yyyy";
+        QTest::addColumn<QChar>("group");
+        QTest::newRow("en_US") << "en_US" << QChar('.') << false << "M/d/yyyy" << QChar(',');
+        QTest::newRow("de_DE") << "de_DE" << QChar(',') << true << "dd.MM.yyyy" << QChar('.');
+        QTest::newRow("tr_TR") << "tr_TR" << QChar(',') << true << "d.MM.yyyy" << QChar('.');
+        QTest::newRow("en_GB") << "en_GB" << QChar('.') << true << "dd/MM/yyyy" << QChar(',');
+        QTest::newRow("C: not all numbers") << "C" << QChar('.') << true << "d.M.yyyy" << QChar(',');
     }
     void derivedFromLocale()
     {
@@ -25,7 +26,9 @@ private Q_SLOTS:
         QFETCH(QChar, separator);
         QFETCH(bool, dayFirst);
         QFETCH(QString, format);
+        QFETCH(QChar, group);
         const RegionalRules rules = RegionalRules::fromLocale(QLocale(locale));
+        QCOMPARE(rules.groupSeparator(), group);
         QCOMPARE(rules.decimalSeparator(), separator);
         QCOMPARE(rules.dayFirst(), dayFirst);
         QCOMPARE(rules.shortDateFormat(), format);

@@ -193,12 +193,15 @@ private Q_SLOTS:
         QTest::addColumn<Lines>("paid");
         const Lines toPay = Lines{"kuzgun"} + kToPay;
         const Lines paid = {"kuzgun", "fuel", "45"};
-        QTest::newRow("1.234 is not a thousand")
+        QTest::newRow("1.234 is a thousand")
             << "tax"
-            << "1.234" << 0 << QStringList{} << false << toPay + Lines{"tax", "1,23"} << paid;
-        QTest::newRow("cut before the test")
+            << "1.234" << 0 << QStringList{} << false << toPay + Lines{"tax", "1234"} << paid;
+        QTest::newRow("grouped with decimals")
             << "tax"
-            << "12,345x" << 0 << QStringList{} << false << toPay + Lines{"tax", "12,34"} << paid;
+            << "125.000,7" << 0 << QStringList{} << false << toPay + Lines{"tax", "125000,70"} << paid;
+        QTest::newRow("never cut") << "tax"
+                                   << "12,345" << 0 << QStringList{"Please use only numbers..."} << true << toPay
+                                   << paid;
         QTest::newRow("PAID! adds to the paid side")
             << "tax"
             << "5" << 1 << QStringList{} << false << toPay << paid + Lines{"tax", "5"};
