@@ -284,6 +284,7 @@ void LedgerTab::reload()
         }
     }
     showTotals(month.incoming, month.outgoing);
+    showSelectedLines();
 }
 
 void LedgerTab::showTotals(double incoming, double outgoing)
@@ -404,6 +405,17 @@ void LedgerTab::showFullLine(Side side, int row)
     const QString text =
         descriptionList(side)->rowText(row) + QString(16, QLatin1Char(' ')) + amountList(side)->rowText(row);
     (side == Side::Incoming ? m_ALTFULL : m_ALTFULL2)->setText(text);
+}
+
+void LedgerTab::showSelectedLines()
+{
+    for (Side side : {Side::Incoming, Side::Outgoing}) {
+        const int row = descriptionList(side)->selectedRow();
+        if (row >= 0)
+            showFullLine(side, row);
+        else
+            (side == Side::Incoming ? m_ALTFULL : m_ALTFULL2)->clear();
+    }
 }
 
 PageValues LedgerTab::page() const

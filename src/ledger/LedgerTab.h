@@ -67,6 +67,8 @@ Q_SIGNALS:
 
 private:
     void buildSide(Side side, QWidget* frame);
+    // After every read: the line under each list shows its selected row as it is now, or nothing.
+    void showSelectedLines();
     void showFullLine(Side side, int row);
     void onCalendarPageChanged(int year, int month);
     void onCalendarClicked(const QDate& date);

@@ -340,6 +340,45 @@ private Q_SLOTS:
         QCOMPARE(l.text(QStringLiteral("ALTFULL2")), QString(16, ' '));
     }
 
+    void fullLineShowsTheSelectedEntryAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("outgoing");
+        const auto full = [](const char* description, const char* amount) {
+            return QString::fromLatin1(description) + QString(16, ' ') + QString::fromLatin1(amount);
+        };
+        QTest::newRow("Delete, Yes") << "delete yes" << full("", "") << full("rent", "50");
+        QTest::newRow("Delete, No") << "delete no" << full("salary", "100") << full("rent", "50");
+        QTest::newRow("entry changed") << "enter" << full("bonus", "7") << full("rent", "50");
+        QTest::newRow("another month") << "month" << QString() << QString();
+        QTest::newRow("a recorded month") << "recorded" << QString() << QString();
+    }
+    void fullLineShowsTheSelectedEntryAsItIsNow()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, incoming);
+        QFETCH(QString, outgoing);
+        Ledger l({ledgerBlock("TARIH20083", {{}, {}, {"salary", "100", "rent", "50"}}),
+                  ledgerBlock("TARIH20084", {{}, {}, {"april", "9", "", ""}})});
+        l.clickRow(kOut, 2);
+        l.clickRow(kIn, 2);
+        QCOMPARE(l.text(QStringLiteral("ALTFULL")),
+                 QStringLiteral("salary") + QString(16, ' ') + QStringLiteral("100"));
+        if (action.startsWith(QLatin1String("delete"))) {
+            l.h.prompter.answers = {action == QLatin1String("delete yes")};
+            QTest::keyClick(l.list(kIn), Qt::Key_Delete);
+        } else if (action == QLatin1String("enter")) {
+            l.enter(kIn, 2, QStringLiteral("bonus"), QStringLiteral("7"));
+        } else if (action == QLatin1String("month")) {
+            l.showMonth(2008, 4, 3);
+        } else {
+            l.list(QStringLiteral("KAYITLIAYLAR"))->setCurrentRow(1); // "2008 .YEAR 4. MONTH"
+        }
+        QCOMPARE(l.text(QStringLiteral("ALTFULL")), incoming);
+        QCOMPARE(l.text(QStringLiteral("ALTFULL2")), outgoing);
+    }
+
     void calendarClickSelectsTheDayOnBothSides()
     {
         Ledger l({ledgerBlock("TARIH20083", {{},
