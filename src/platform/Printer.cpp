@@ -38,6 +38,22 @@ bool render(QWidget* window, QPrinter& printer)
     return painter.end();
 }
 
+// Some tools mangle names outside ASCII: Turkish letters lose their marks (GRAFİK2 becomes GRAFIK2), the
+// dotless i becomes i, anything else that is not a plain letter, digit, "-" or "_" becomes "_".
+QString asciiFileName(const QString& name)
+{
+    QString out;
+    for (QChar c : name.normalized(QString::NormalizationForm_KD)) {
+        if (c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')))
+            out.append(c);
+        else if (c == QChar(0x0131))
+            out.append(QLatin1Char('i'));
+        else if (c.category() != QChar::Mark_NonSpacing)
+            out.append(QLatin1Char('_'));
+    }
+    return out;
+}
+
 } // namespace
 
 SystemPrinter::SystemPrinter(QString pdfFolder) : m_pdfFolder(std::move(pdfFolder)) {}
@@ -72,8 +88,9 @@ QString SystemPrinter::printWindow(QWidget* window, const QString& name)
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return QString();
-    const QString stem = QDir(folder).filePath(
-        name + QLatin1Char('-') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString stem =
+        QDir(folder).filePath(asciiFileName(name) + QLatin1Char('-') +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     // Two pages in one second keep both files.
     QString path = stem + QStringLiteral(".pdf");
     for (int n = 2; QFileInfo::exists(path); ++n)

@@ -14,7 +14,7 @@ public:
     virtual QString printWindow(QWidget* window, const QString& name) = 0;
 };
 
-// The default printer; with none, a PDF file in a folder, named after the window and the time.
+// The default printer; with none, a PDF file in a folder, named after the window (in ASCII letters) and the time.
 class SystemPrinter : public Printer
 {
 public:

@@ -4,6 +4,7 @@
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
 #include "reports/CardPrintPreview.h"
+#include "reports/ChartWindow.h"
 #include "reports/InstallmentChart.h"
 #include "reports/InstallmentPrintPreview.h"
 #include "reports/LedgerMonthChart.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 using Lines = QList<QByteArray>;
@@ -453,6 +455,43 @@ private Q_SLOTS:
             for (int d = 28; d < 31; ++d)
                 QCOMPARE(w->value(d, 1), 0.0);
         });
+    }
+
+    void printedChartsAreNamedInAscii_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("monthly") << 0 << "Command9"
+                                 << "GRAFİK1"
+                                 << "GRAFIK1-";
+        QTest::newRow("daily") << 0 << "Command14"
+                               << "GRAFİK2"
+                               << "GRAFIK2-";
+        QTest::newRow("installments") << 1 << "Command15"
+                                      << "GRAFİK3"
+                                      << "GRAFIK3-";
+    }
+    void printedChartsAreNamedInAscii()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QFETCH(QString, file);
+        Reports r;
+        QWidget* page = tab == 0 ? static_cast<QWidget*>(r.main->ledger()) : r.main->installments();
+        r.open<ChartWindow>(page, button.toLatin1().constData(), [&](ChartWindow* w) {
+            QCOMPARE(w->objectName(), window);
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        });
+        QCOMPARE(r.printed().size(), 1);
+        const QString name = r.printed().first();
+        QVERIFY2(name.startsWith(file), qPrintable(name));
+        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+\\.pdf$")).match(name).hasMatch(), qPrintable(name));
+        QCOMPARE(r.h.prompter.texts(),
+                 QStringList{QStringLiteral("No printer was found. The page was written as a PDF file:\n") +
+                             r.printedPath()});
     }
 
     void installmentChart()
