@@ -1,8 +1,35 @@
 #include "Widgets.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+class EnterFilter : public QObject
+{
+public:
+    EnterFilter(QWidget* box, QPushButton* button) : QObject(box), m_button(button) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* m_button;
+};
+
+} // namespace
 
 namespace Widgets {
 
@@ -50,6 +77,11 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent, c
     b->setAutoDefault(false);
     b->setGeometry(geometry);
     return b;
+}
+
+void enterPresses(QWidget* box, QPushButton* button)
+{
+    box->installEventFilter(new EnterFilter(box, button));
 }
 
 } // namespace Widgets

@@ -22,5 +22,8 @@ QLineEdit* totalBox(const QString& name, QWidget* parent, const QRect& geometry,
 QLabel* statusLine(const QString& text, QWidget* parent, const QRect& geometry, const QString& name);
 // A push button that Enter in a box does not press by itself.
 QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QRect& geometry);
+// Enter in a box that does not report it itself (a date box, a drop-down list) presses 'button', as Enter
+// in a text box of an entry window presses OK.
+void enterPresses(QWidget* box, QPushButton* button);
 
 } // namespace Widgets

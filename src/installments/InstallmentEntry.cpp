@@ -54,6 +54,7 @@ InstallmentEntry::InstallmentEntry(Session& session, InstallmentTab& tab, const 
     auto* Command1 = Widgets::button(captions.ok, QStringLiteral("Command1"), this, QRect(300, 60, 120, 28));
     auto* Command2 = Widgets::button(captions.cancel, QStringLiteral("Command2"), this, QRect(430, 60, 120, 28));
 
+    Widgets::enterPresses(m_TARIH2, Command1);
     connect(Command1, &QPushButton::clicked, this, &InstallmentEntry::confirm);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_TARIH2, &QDateEdit::dateChanged, this, &InstallmentEntry::onDateChanged);

@@ -1,6 +1,7 @@
 #include "StatementAddDialog.h"
 
 #include "common/Session.h"
+#include "common/Widgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,6 +19,7 @@ StatementAddDialog::StatementAddDialog(Session& session, StatementTab& tab, QWid
     m_Combo1->addItems({QStringLiteral("NEED TO BE PAID"), QStringLiteral("PAID!")});
     m_Combo1->setCurrentIndex(0);
     m_Combo1->setGeometry(8, 8, 200, 22);
+    Widgets::enterPresses(m_Combo1, findChild<QPushButton*>(QStringLiteral("Command1")));
     // The side first, where the eye starts, then the boxes and the buttons. Qt 6.4's setTabOrder will not move
     // a widget in front of the ones made before it, so those join the window again, behind the list.
     for (QWidget* w : std::initializer_list<QWidget*>{descriptionBox(), amountBox(),

@@ -53,14 +53,13 @@ PasswordChangeDialog::PasswordChangeDialog(Session& session, WorkingSet& working
     auto* Command2 =
         Widgets::button(QStringLiteral("CANCEL"), QStringLiteral("Command2"), this, Twips::rect(2760, 2040, 1335, 495));
 
-    setTabOrder(Command2, Command1);
-    setTabOrder(Command1, m_Text3);
-    setTabOrder(m_Text3, m_Text2);
-    setTabOrder(m_Text2, m_Text1);
-    Command2->setFocus();
+    // Made in the order they stand, so Tab goes down the boxes to OK and CANCEL; typing starts at once.
+    m_Text1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &PasswordChangeDialog::confirm);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* box : {m_Text1, m_Text2, m_Text3})
+        connect(box, &QLineEdit::returnPressed, this, &PasswordChangeDialog::confirm);
 }
 
 void PasswordChangeDialog::confirm()

@@ -327,7 +327,8 @@ void PasswordCheckDialog::closeEvent(QCloseEvent* event)
 
 void PasswordCheckDialog::reject()
 {
-    // Escape is no way out of the check: it neither accepts nor cancels.
+    // Escape is CANCEL, as in every other window with one.
+    cancel();
 }
 
 void PasswordCheckDialog::paintEvent(QPaintEvent* event)

@@ -62,11 +62,8 @@ private Q_SLOTS:
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("New Pass. Again"));
         auto* cancel = window.findChild<QPushButton*>(QStringLiteral("Command2"));
         QCOMPARE(cancel->text(), QStringLiteral("CANCEL"));
-        QCOMPARE(window.focusWidget(), cancel);
-        // The focus order runs CANCEL, OK, the repetition, the new password, the current one.
-        QCOMPARE(cancel->nextInFocusChain(), window.findChild<QPushButton*>(QStringLiteral("Command1")));
-        QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("Command1"))->nextInFocusChain(),
-                 window.findChild<QLineEdit*>(QStringLiteral("Text3")));
+        // Typing starts in the current password; the keys of every window are checked with the others.
+        QCOMPARE(window.focusWidget(), window.findChild<QLineEdit*>(QStringLiteral("Text1")));
         for (const char* name : {"Text1", "Text2", "Text3"})
             QCOMPARE(window.findChild<QLineEdit*>(QLatin1String(name))->echoMode(), QLineEdit::Password);
         saveScreenshot(&window, QStringLiteral("password-change-window"));
