@@ -165,16 +165,18 @@ bool MainWindow::load()
     m_state.dateOrder = check.dateOrder;
     m_TARIHCI->setText(m_state.dateOrder);
 
-    if (check.needsConversion()) {
+    const QChar dateSeparator = RegionalSettings::dateSeparator(m_session.rules(), m_session.clock().today());
+    const auto convert = [&](const RegionalSettings::Check& from) {
         QString error;
-        const QChar dateSeparator = RegionalSettings::dateSeparator(m_session.rules(), m_session.clock().today());
-        if (!RegionalSettings::convert(m_workingSet.files(), check, dateSeparator, &error)) {
-            return endFromLoad(QStringLiteral("The data files could not be converted to this machine's regional "
-                                              "settings. No data file was changed.\n\n") +
-                                   error,
-                               1);
-        }
-    }
+        if (RegionalSettings::convert(m_workingSet.files(), from, dateSeparator, &error))
+            return true;
+        return endFromLoad(QStringLiteral("The data files could not be converted to this machine's regional "
+                                          "settings. No data file was changed.\n\n") +
+                               error,
+                           1);
+    };
+    if (check.needsConversion() && !convert(check))
+        return false;
 
     setWindowTitle(QStringLiteral("KESENOT v" KESENOT_VERSION));
 
@@ -186,6 +188,22 @@ bool MainWindow::load()
                                           "No data file was changed.\n\n") +
                                error,
                            1);
+    }
+
+    // Files carried without their AYIRAC.MDF: their amounts would not read, and every total would leave
+    // them out.
+    if (const auto found = RegionalSettings::carriedSeparator(m_workingSet.files(), m_state.separator)) {
+        if (!m_session.prompter().question(this, RegionalSettings::carriedQuestion(*found, m_state.separator))) {
+            m_workingSet.files().deleteWorkingCopies();
+            m_shutDown = true;
+            m_session.endProgram(0);
+            return false;
+        }
+        RegionalSettings::Check carried = check;
+        carried.storedSeparator = *found;
+        carried.storedOrder = check.orderText; // the dates are as AYIRAC.MDF says
+        if (!convert(carried))
+            return false;
     }
 
     m_ledger->layOutDays();

@@ -129,6 +129,62 @@ QChar RegionalSettings::dateSeparator(const RegionalRules& rules, const QDate& t
     return QLatin1Char('/');
 }
 
+bool RegionalSettings::isAmountLine(DataFile file, qsizetype index)
+{
+    const qsizetype inRecord = index % DataFileSet::recordLines(file);
+    switch (file) {
+    case DataFile::DATA:
+        return inRecord > 0 && (inRecord - 1) % 2 == 1; // after the marker: description, amount, ...
+    case DataFile::TAKSIT:
+        return inRecord == 2;
+    case DataFile::EKSTREODENECEK:
+    case DataFile::EKSTREODENEN:
+        return inRecord == 1;
+    case DataFile::KART:
+        break;
+    }
+    return false;
+}
+
+std::optional<QString> RegionalSettings::carriedSeparator(const DataFileSet& set, const QString& separator)
+{
+    const RegionalRules point(QLatin1Char('.'), true, QStringLiteral("d.M.yyyy"));
+    const RegionalRules comma(QLatin1Char(','), true, QStringLiteral("d.M.yyyy"));
+    int pointOnly = 0;
+    int commaOnly = 0;
+    for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN}) {
+        const LineFile::ReadResult read = set.readWorkingCopy(f);
+        if (!read.ok())
+            continue;
+        for (qsizetype i = 1; i < read.lines.size(); ++i) {
+            if (!isAmountLine(f, i - 1))
+                continue;
+            const QString amount = CodePage::decode(read.lines[i]);
+            const bool asPoint = point.readNumber(amount).has_value();
+            const bool asComma = comma.readNumber(amount).has_value();
+            if (asPoint && !asComma)
+                ++pointOnly;
+            else if (asComma && !asPoint)
+                ++commaOnly;
+        }
+    }
+    const QString found = pointOnly > 0 && commaOnly == 0   ? QStringLiteral(".")
+                          : commaOnly > 0 && pointOnly == 0 ? QStringLiteral(",")
+                                                            : QString();
+    if (found.isEmpty() || found == separator)
+        return std::nullopt;
+    return found;
+}
+
+QString RegionalSettings::carriedQuestion(const QString& found, const QString& separator)
+{
+    return QStringLiteral("The amounts in the data files are written with \"%1\" as the decimal separator, but "
+                          "AYIRAC.MDF says \"%2\": the files were carried without their AYIRAC.MDF. Totals would "
+                          "leave those amounts out.\n\nYes converts the amounts to \"%2\" (descriptions stay as "
+                          "they are); No ends KESENOT without changing any file.")
+        .arg(found, separator);
+}
+
 bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar newDateSeparator, QString* error)
 {
     const QByteArray oldSep = CodePage::encode(check.storedSeparator);
@@ -145,27 +201,10 @@ bool RegionalSettings::convert(const DataFileSet& set, const Check& check, QChar
             [&](QList<QByteArray> records) {
                 const int size = DataFileSet::recordLines(file);
                 for (qsizetype i = 0; i < records.size(); ++i) {
-                    switch (file) {
-                    case DataFile::DATA: {
-                        const qsizetype inBlock = i % size;
-                        if (inBlock > 0 && (inBlock - 1) % 2 == 1) // slot lines: description, amount, ...
-                            amount(records[i]);
-                        break;
-                    }
-                    case DataFile::TAKSIT:
-                        if (i % size == 1 && swapDates)
-                            records[i] = CodePage::encode(swapDate(CodePage::decode(records[i]), newDateSeparator));
-                        else if (i % size == 2)
-                            amount(records[i]);
-                        break;
-                    case DataFile::EKSTREODENECEK:
-                    case DataFile::EKSTREODENEN:
-                        if (i % size == 1)
-                            amount(records[i]);
-                        break;
-                    case DataFile::KART:
-                        break;
-                    }
+                    if (isAmountLine(file, i))
+                        amount(records[i]);
+                    else if (file == DataFile::TAKSIT && i % size == 1 && swapDates)
+                        records[i] = CodePage::encode(swapDate(CodePage::decode(records[i]), newDateSeparator));
                 }
                 return records;
             },

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // The settings file AYIRAC.MDF remembers the decimal separator and the date order the data files were
 // written with, so the data can follow the machine when its regional settings change.
 class RegionalSettings
@@ -52,6 +54,17 @@ public:
     static QString swapDate(const QString& line, QChar newSeparator);
     // The machine's date separator: the character before the four-digit year of today's short date text.
     static QChar dateSeparator(const RegionalRules& rules, const QDate& today);
+
+    // Whether a line of a data file's records (the lines after its password line) is an amount: the slot
+    // amounts of the ledger, the total of each purchase, the amount of each statement line.
+    static bool isAmountLine(DataFile file, qsizetype index);
+
+    // The separator the working copies' amounts are written with when it is the other one of "." and ","
+    // than 'separator' (files carried without their AYIRAC.MDF): every amount that reads with one of them
+    // and not with the other decides, and all that decide must agree. Nothing otherwise.
+    static std::optional<QString> carriedSeparator(const DataFileSet& set, const QString& separator);
+    // The question before such a set is converted.
+    static QString carriedQuestion(const QString& found, const QString& separator);
 
     // Converts the amount lines (and the installment dates when the date order changed) of the data files
     // to the machine's rules and records the new rules in AYIRAC.MDF, all in one set transaction. On

@@ -81,6 +81,14 @@ QString AmountText::numberText(double value, const RegionalRules& rules)
     return rules.numberText(value);
 }
 
+QString AmountText::unreadableNote(int count)
+{
+    if (count <= 0)
+        return {};
+    return count == 1 ? QStringLiteral("NOT IN TOTAL: 1 UNREADABLE AMOUNT")
+                      : QStringLiteral("NOT IN TOTAL: %1 UNREADABLE AMOUNTS").arg(count);
+}
+
 double AmountText::leadingNumberValue(const QString& text)
 {
     qsizetype i = 0;

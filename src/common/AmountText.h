@@ -36,4 +36,7 @@ public:
     static QString numberText(double value, const RegionalRules& rules);
     // Digits with at most one "." after leading blanks; anything else ends the number; nothing gives 0.
     static double leadingNumberValue(const QString& text);
+
+    // Beside a total: how many amounts shown in its rows could not be read and are not in it; empty for none.
+    static QString unreadableNote(int count);
 };

@@ -59,6 +59,21 @@ QLineEdit* totalBox(const QString& name, QWidget* parent, const QRect& geometry,
     return box;
 }
 
+QLabel* unreadableNote(const QString& name, QWidget* parent, const QRect& geometry)
+{
+    QLabel* l = label(QString(), parent, geometry, name, Qt::AlignRight | Qt::AlignVCenter);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    l->setPalette(p);
+    QFont bold = l->font();
+    bold.setBold(true);
+    bold.setPointSizeF(7);
+    l->setFont(bold);
+    l->setToolTip(QStringLiteral("These amounts are not numbers with this machine's decimal separator, so the total "
+                                 "leaves them out. Correct them in their entry windows."));
+    return l;
+}
+
 QLabel* statusLine(const QString& text, QWidget* parent, const QRect& geometry, const QString& name)
 {
     QLabel* l = label(text, parent, geometry, name, Qt::AlignCenter);

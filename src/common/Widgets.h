@@ -18,6 +18,8 @@ QLabel* label(const QString& text, QWidget* parent, const QRect& geometry, const
 // A read-only box for a total.
 QLineEdit* totalBox(const QString& name, QWidget* parent, const QRect& geometry, const QColor& background,
                     const QColor& text = Qt::black);
+// The red note beside a total that names the amounts left out of it; empty while none is.
+QLabel* unreadableNote(const QString& name, QWidget* parent, const QRect& geometry);
 // A status line of the online windows: centred, yellow on black.
 QLabel* statusLine(const QString& text, QWidget* parent, const QRect& geometry, const QString& name);
 // A push button that Enter in a box does not press by itself.

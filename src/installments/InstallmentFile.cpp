@@ -93,6 +93,7 @@ InstallmentTable InstallmentFile::compute(const QList<InstallmentRecord>& record
         const auto count = rules.readNumber(record.count);
         const bool whole = count && std::abs(*count) < 1e9 && *count == std::floor(*count);
         if (!start || !total || !whole) {
+            ++table.unreadable;
             table.rows.append(std::move(row));
             continue;
         }

@@ -42,6 +42,8 @@ struct InstallmentTable
     QString leftAmount;    // Text2
     QString monthlyAmount; // Text3
     QString paidAmount;    // Text4
+    // Purchases whose total, count or start date cannot be read: shown, but in none of the totals.
+    int unreadable = 0;
 };
 
 // The installment file and the table computed from it.

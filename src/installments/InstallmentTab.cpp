@@ -1,5 +1,6 @@
 #include "InstallmentTab.h"
 
+#include "common/AmountText.h"
 #include "common/Colours.h"
 #include "common/ColumnList.h"
 #include "common/MainState.h"
@@ -128,6 +129,8 @@ InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainSta
     m_Text4 = totalBox("Text4", QStringLiteral("TAKSİTÖDENENTUTAR"), "Total Paid Amount");
     m_Text2 = totalBox("Text2", QStringLiteral("TAKSİTKALAN"), "Total Left Amount");
     m_Text3 = totalBox("Text3", QStringLiteral("TAKSİTAYLIK"), "Total Monthly Amount");
+    m_unreadable = Widgets::unreadableNote(QStringLiteral("installmentUnreadable"), this,
+                                           QRect(8, kTotalsTop, m_Text1->x() - 16, 21));
 
     setGeometry(0, 0, 885, 710);
 }
@@ -189,6 +192,7 @@ void InstallmentTab::reload(const QDate& reference)
     m_workingSet.save();
     for (QLineEdit* box : {m_Text1, m_Text2, m_Text3, m_Text4})
         box->clear();
+    m_unreadable->clear();
 
     const auto lines = m_workingSet.records(DataFile::TAKSIT);
     if (!lines) {
@@ -212,6 +216,7 @@ void InstallmentTab::reload(const QDate& reference)
     TextBox::showFromStart(m_Text2, table.leftAmount);
     TextBox::showFromStart(m_Text3, table.monthlyAmount);
     TextBox::showFromStart(m_Text4, table.paidAmount);
+    m_unreadable->setText(AmountText::unreadableNote(table.unreadable));
 }
 
 void InstallmentTab::openAdd()

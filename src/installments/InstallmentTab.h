@@ -14,6 +14,7 @@ class Session;
 struct MainState;
 class ColumnGroup;
 class ColumnList;
+class QLabel;
 class QLineEdit;
 
 // The second tab, "INSTALLMENT SHOPPING": one row per purchase in twelve column lists, with what is paid
@@ -68,6 +69,7 @@ private:
     ColumnList* m_BITIS = nullptr;
     ColumnGroup* m_group = nullptr;
     QLineEdit* m_Text1 = nullptr;
+    QLabel* m_unreadable = nullptr;
     QLineEdit* m_Text2 = nullptr;
     QLineEdit* m_Text3 = nullptr;
     QLineEdit* m_Text4 = nullptr;

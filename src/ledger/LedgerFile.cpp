@@ -97,9 +97,13 @@ LedgerFile::Month LedgerFile::read(const QList<QByteArray>& records, const QStri
 {
     Month result;
     const QByteArray wanted = CodePage::encode(marker);
-    const auto add = [&rules](double& sum, const QString& amount) {
-        if (!amount.isEmpty())
-            sum += rules.readNumber(amount).value_or(0.0);
+    const auto add = [&rules](double& sum, int& unreadable, const QString& amount) {
+        if (amount.isEmpty())
+            return;
+        if (const auto value = rules.readNumber(amount))
+            sum += *value;
+        else
+            ++unreadable;
     };
     for (qsizetype start = 0; start < records.size(); start += kBlockLines) {
         const QByteArray& blockMarker = records[start];
@@ -118,8 +122,8 @@ LedgerFile::Month LedgerFile::read(const QList<QByteArray>& records, const QStri
     }
     if (result.slots) {
         for (const DaySlot& s : *result.slots) {
-            add(result.incoming, s.inAmount);
-            add(result.outgoing, s.outAmount);
+            add(result.incoming, result.unreadableIn, s.inAmount);
+            add(result.outgoing, result.unreadableOut, s.outAmount);
         }
     }
     return result;

@@ -48,6 +48,9 @@ public:
         // The selected month's sums; amounts that are not numbers count as 0.
         double incoming = 0;
         double outgoing = 0;
+        // Amounts shown in the rows that are not numbers, so not in the sums.
+        int unreadableIn = 0;
+        int unreadableOut = 0;
     };
     // The functions below work on the file's own bytes (the lines after the password line): only markers and
     // the month concerned are read as text, so a ledger of many years stays quick to save and read.

@@ -203,6 +203,9 @@ void LedgerTab::buildSide(Side side, QWidget* frame)
         Widgets::totalBox(in ? QStringLiteral("GİRENTOPLAM") : QStringLiteral("ÇIKANTOPLAM"), frame,
                           Twips::rect(totalX, 7080, places[kAmount].width, 285), Colours::totalGrey, Qt::black);
     (in ? m_GIRENTOPLAM : m_CIKANTOPLAM) = total;
+    m_unreadable[s] =
+        Widgets::unreadableNote(in ? QStringLiteral("incomingUnreadable") : QStringLiteral("outgoingUnreadable"), frame,
+                                Twips::rect(120, 7080, totalX - 2055 + 240, 285));
 }
 
 QDate LedgerTab::selectedDate() const
@@ -283,12 +286,16 @@ void LedgerTab::reload()
             }
         }
     }
-    showTotals(month.incoming, month.outgoing);
+    showTotals(month);
     showSelectedLines();
 }
 
-void LedgerTab::showTotals(double incoming, double outgoing)
+void LedgerTab::showTotals(const LedgerFile::Month& month)
 {
+    const double incoming = month.incoming;
+    const double outgoing = month.outgoing;
+    m_unreadable[kIn]->setText(AmountText::unreadableNote(month.unreadableIn));
+    m_unreadable[kOut]->setText(AmountText::unreadableNote(month.unreadableOut));
     TextBox::showFromStart(m_GIRENTOPLAM, AmountText::numberText(incoming, m_session.rules()));
     TextBox::showFromStart(m_CIKANTOPLAM, AmountText::numberText(outgoing, m_session.rules()));
     TextBox::showFromStart(m_FARK, AmountText::numberText(incoming - outgoing, m_session.rules()));

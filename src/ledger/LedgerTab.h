@@ -72,7 +72,7 @@ private:
     void showFullLine(Side side, int row);
     void onCalendarPageChanged(int year, int month);
     void onCalendarClicked(const QDate& date);
-    void showTotals(double incoming, double outgoing);
+    void showTotals(const LedgerFile::Month& month);
     QString selectedMarker() const;
     int daysShown() const;
 
@@ -89,6 +89,7 @@ private:
     QLabel* m_ALTFULL2 = nullptr;
     QLineEdit* m_FARK = nullptr;
     QLineEdit* m_GIRENTOPLAM = nullptr;
+    QLabel* m_unreadable[2] = {};
     QLineEdit* m_CIKANTOPLAM = nullptr;
     ColumnList* m_lists[2][4] = {};
     ColumnGroup* m_groups[2] = {};

@@ -26,6 +26,16 @@ double StatementFile::total(const QList<StatementLine>& statementLines, const Re
     return sum;
 }
 
+int StatementFile::unreadable(const QList<StatementLine>& statementLines, const RegionalRules& rules)
+{
+    int count = 0;
+    for (const auto& l : statementLines) {
+        if (!l.amount.isEmpty() && !rules.readNumber(l.amount))
+            ++count;
+    }
+    return count;
+}
+
 bool StatementFile::hasDescription(const QList<StatementLine>& statementLines, const QString& description)
 {
     for (const auto& l : statementLines) {

@@ -25,5 +25,7 @@ public:
     static QStringList lines(const QList<StatementLine>& statementLines);
     // The sum of the amounts that read as numbers; the others are left out.
     static double total(const QList<StatementLine>& statementLines, const RegionalRules& rules);
+    // The lines whose amount is not a number, which the total leaves out.
+    static int unreadable(const QList<StatementLine>& statementLines, const RegionalRules& rules);
     static bool hasDescription(const QList<StatementLine>& statementLines, const QString& description);
 };

@@ -86,6 +86,9 @@ StatementTab::StatementTab(Session& session, WorkingSet& workingSet, MainState& 
         Widgets::label(s == 0 ? QStringLiteral("Total Extract Amount") : QStringLiteral("Total Paid Extract Amount"),
                        this, QRect(amount.x() - 200, kListTop + kListHeight + 6, 194, 21), QString(),
                        Qt::AlignRight | Qt::AlignVCenter);
+        m_unreadable[s] =
+            Widgets::unreadableNote(s == 0 ? QStringLiteral("toPayUnreadable") : QStringLiteral("paidUnreadable"), this,
+                                    QRect(amount.x() - 200, kListTop + kListHeight + 29, 194 + amount.width(), 18));
     }
 
     QFont big = font();
@@ -150,6 +153,7 @@ void StatementTab::read(Side side)
     m_workingSet.save();
     const int s = index(side);
     m_totals[s]->clear();
+    m_unreadable[s]->clear();
     const auto records = m_workingSet.records(file(side));
     if (!records) {
         for (ColumnList* l : m_lists[s])
@@ -169,6 +173,7 @@ void StatementTab::read(Side side)
     m_lists[s][2]->setRows(amounts);
     TextBox::showFromStart(m_totals[s],
                            AmountText::numberText(StatementFile::total(lines, m_session.rules()), m_session.rules()));
+    m_unreadable[s]->setText(AmountText::unreadableNote(StatementFile::unreadable(lines, m_session.rules())));
 }
 
 void StatementTab::reloadToPay()

@@ -14,6 +14,7 @@ class WorkingSet;
 struct MainState;
 class ColumnGroup;
 class ColumnList;
+class QLabel;
 class QLineEdit;
 
 // The third tab, "EXTRACT RECORDS": statement lines still to pay and already paid, side by side, with a
@@ -71,4 +72,5 @@ private:
     ColumnList* m_lists[2][3] = {};
     ColumnGroup* m_groups[2] = {};
     QLineEdit* m_totals[2] = {};
+    QLabel* m_unreadable[2] = {};
 };

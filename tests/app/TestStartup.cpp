@@ -1,6 +1,10 @@
 #include "app/AppStyle.h"
+#include "app/RegionalSettings.h"
 #include "app/SplashWindow.h"
 #include "common/Version.h"
+#include "installments/InstallmentTab.h"
+#include "ledger/LedgerTab.h"
+#include "statements/StatementTab.h"
 #include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
@@ -9,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -324,6 +329,117 @@ private Q_SLOTS:
         QCOMPARE(TempFolders::readAll(h.set().workingPath(DataFile::EKSTREODENECEK)),
                  QByteArray("kuzgun\r\na, b\r\n12.50\r\n"));
         QVERIFY(h.prompter.shown.isEmpty());
+    }
+
+    void carriedSetWithTheOtherSeparator_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("point amounts on a comma machine, Yes") << "," << true;
+        QTest::newRow("point amounts on a comma machine, No") << "," << false;
+        QTest::newRow("comma amounts on a point machine, Yes") << "." << true;
+        QTest::newRow("comma amounts on a point machine, No") << "." << false;
+    }
+    void carriedSetWithTheOtherSeparator()
+    {
+        QFETCH(QString, machine);
+        QFETCH(bool, yes);
+        const bool comma = machine == QLatin1String(",");
+        StartupHarness h(comma ? RegionalRules(',', true, QStringLiteral("dd.MM.yyyy"))
+                               : RegionalRules('.', false, QStringLiteral("M/d/yyyy")));
+        // Written on the other machine, carried here without their AYIRAC.MDF.
+        const QByteArray other = comma ? "." : ",";
+        const auto amount = [&](const char* text) {
+            return QByteArray(text).replace('.', other);
+        };
+        h.writeSuppliedSet(); // this machine's AYIRAC.MDF
+        h.writeSet("kuzgun", {ledgerBlock("TARIH20083", {{"salary, March", "45000", "rent", amount("1250.75")},
+                                                         {"bonus", amount("138251.50"), "", ""}}),
+                              {"tv", comma ? "15.01.2008 " : "1/15/2008 ", amount("1200.50"), "12"},
+                              {"a, b", amount("12.50")},
+                              {"fuel", "45"}});
+        h.clock.set(QDateTime(QDate(2008, 3, 10), QTime(9, 0)));
+        const QByteArray settings = TempFolders::readAll(h.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")));
+        QList<QByteArray> before;
+        for (DataFile f : DataFileSet::files())
+            before.append(TempFolders::readAll(h.set().atRestPath(f)));
+        h.prompter.answers = {yes};
+
+        const bool started = h.startToPasswordWindow();
+        QCOMPARE(h.prompter.texts(),
+                 QStringList{RegionalSettings::carriedQuestion(QString::fromLatin1(other), machine)});
+        QVERIFY(h.prompter.shown.first().question);
+        QCOMPARE(TempFolders::readAll(h.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))), settings);
+        if (!yes) {
+            QVERIFY(!started);
+            QCOMPARE(h.endCodes, QList<int>{0});
+            QVERIFY(!h.anyWorkingCopy());
+            for (int i = 0; i < DataFileSet::kCount; ++i)
+                QCOMPARE(TempFolders::readAll(h.set().atRestPath(DataFileSet::files()[i])), before[i]);
+            return;
+        }
+        QVERIFY(started);
+        const QByteArray sep = machine.toLatin1();
+        const auto here = [&](const char* text) {
+            return QByteArray(text).replace('.', sep);
+        };
+        const Lines data = TempFolders::unscrambledLines(h.set().atRestPath(DataFile::DATA));
+        QCOMPARE(data.mid(1, 9), (Lines{"TARIH20083", "salary, March", "45000", "rent", here("1250.75"), "bonus",
+                                        here("138251.50"), "", ""}));
+        QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::TAKSIT)).value(3), here("1200.50"));
+        QCOMPARE(TempFolders::unscrambledLines(h.set().atRestPath(DataFile::EKSTREODENECEK)),
+                 (Lines{"kuzgun", "a, b", here("12.50")}));
+        QVERIFY(h.logIn(QStringLiteral("kuzgun")));
+        MainWindow* main = h.mainWindow();
+        const auto box = [](QWidget* tab, const char* name) {
+            return tab->findChild<QLineEdit*>(QString::fromUtf8(name))->text();
+        };
+        QCOMPARE(box(main->ledger(), "GİRENTOPLAM"), QString::fromLatin1(here("183251.5")));
+        QCOMPARE(box(main->ledger(), "ÇIKANTOPLAM"), QString::fromLatin1(here("1250.75")));
+        QCOMPARE(box(main->installments(), "Text1"), QStringLiteral("1201")); // shown as a whole number
+        QCOMPARE(box(main->statements(), "Text5"), QString::fromLatin1(here("12.5")));
+        for (QLabel* note : main->findChildren<QLabel*>()) {
+            if (note->objectName().endsWith(QLatin1String("Unreadable")))
+                QVERIFY2(note->text().isEmpty(), qPrintable(note->objectName()));
+        }
+    }
+
+    void totalsSayWhatTheyLeaveOut()
+    {
+        // Amounts of both kinds: nothing decides the set, so nothing is converted, and every total that
+        // cannot read an amount of its rows says so beside it.
+        StartupHarness h;
+        h.writeSuppliedSet();
+        h.writeSet("kuzgun",
+                   {ledgerBlock("TARIH20083", {{"a", "10,50", "b", "5.5"}, {"c", "x", "d", "1"}, {"e", "1.5"}}),
+                    {"tv", "15.01.2008 ", "12.5", "12", "sofa", "15.01.2008 ", "300", "3"},
+                    {"a", "12,50", "b", "7.25"},
+                    {"c", "3"}});
+        h.clock.set(QDateTime(QDate(2008, 3, 10), QTime(9, 0)));
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(h.prompter.shown.isEmpty());
+        QVERIFY(h.logIn(QStringLiteral("kuzgun")));
+        MainWindow* main = h.mainWindow();
+        const auto text = [](QWidget* tab, const char* name) {
+            if (auto* label = tab->findChild<QLabel*>(QString::fromUtf8(name)))
+                return label->text();
+            return tab->findChild<QLineEdit*>(QString::fromUtf8(name))->text();
+        };
+        QCOMPARE(text(main->ledger(), "GİRENTOPLAM"), QStringLiteral("10,5"));
+        QCOMPARE(text(main->ledger(), "incomingUnreadable"), QStringLiteral("NOT IN TOTAL: 2 UNREADABLE AMOUNTS"));
+        QCOMPARE(text(main->ledger(), "ÇIKANTOPLAM"), QStringLiteral("1"));
+        QCOMPARE(text(main->ledger(), "outgoingUnreadable"), QStringLiteral("NOT IN TOTAL: 1 UNREADABLE AMOUNT"));
+        QCOMPARE(text(main->installments(), "Text1"), QStringLiteral("300"));
+        QCOMPARE(text(main->installments(), "installmentUnreadable"),
+                 QStringLiteral("NOT IN TOTAL: 1 UNREADABLE AMOUNT"));
+        QCOMPARE(text(main->statements(), "Text5"), QStringLiteral("12,5"));
+        QCOMPARE(text(main->statements(), "toPayUnreadable"), QStringLiteral("NOT IN TOTAL: 1 UNREADABLE AMOUNT"));
+        QCOMPARE(text(main->statements(), "paidUnreadable"), QString());
+        auto* tabs = main->findChild<QTabWidget*>();
+        for (int t = 0; t < 3; ++t) {
+            tabs->setCurrentIndex(t);
+            saveScreenshot(main, QStringLiteral("unreadable-amounts-%1").arg(t + 1));
+        }
     }
 
     void exitAndCloseBoxDeleteTheWorkingCopiesOnly_data()
