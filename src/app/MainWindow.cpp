@@ -31,10 +31,15 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
@@ -57,8 +62,13 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     setObjectName(QStringLiteral("anapencere"));
     setWindowIcon(Logo::icon());
 
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    // The contents keep their drawn size; a screen smaller than that scrolls them.
+    auto* central = new QWidget;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("contents"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(central);
+    setCentralWidget(m_scroll);
 
     m_SSTab1 = new QTabWidget(central);
     m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -90,16 +100,17 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     m_TARIHCI->setFrame(false);
     m_TARIHCI->setGeometry(px(375), tabsHeight + 1, px(495), px(285));
 
-    // Shown while the data folder is missing changes, so a failed save can never pass for a saved one.
+    // Shown while the data folder is missing changes, so a failed save can never pass for a saved one. It
+    // stands over the bottom of the visible part, so scrolled contents never hide it.
     m_behindMark = new QLabel(QStringLiteral("Changes are NOT saved in the data folder. KESENOT tries again at "
                                              "every change."),
-                              central);
+                              m_scroll->viewport());
     m_behindMark->setObjectName(QStringLiteral("dataFolderBehind"));
     m_behindMark->setStyleSheet(QStringLiteral("color: white; background: #b00000; font-weight: bold;"));
     m_behindMark->setAlignment(Qt::AlignCenter);
-    m_behindMark->setGeometry(px(1000), tabsHeight + 1, px(kWidth - 1000), px(kStripHeight) - 2);
     m_behindMark->hide();
-    connect(&m_workingSet, &WorkingSet::behindChanged, m_behindMark, &QLabel::setVisible);
+    m_scroll->viewport()->installEventFilter(this);
+    connect(&m_workingSet, &WorkingSet::behindChanged, this, &MainWindow::showBehind);
     connect(&m_workingSet, &WorkingSet::problem, this,
             [this](const QString& message) { m_session.prompter().message(this, message); });
 
@@ -129,7 +140,12 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     buildTray();
 
     central->setFixedSize(px(kWidth), tabsHeight + px(kStripHeight));
-    setFixedSize(central->width(), central->height() + menuBar()->sizeHint().height());
+    m_contentSize = QSize(central->width(), central->height() + menuBar()->sizeHint().height());
+    // Never larger than the contents (with room for the scroll bars when a side is short).
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMaximumSize(m_contentSize + QSize(bar, bar));
+    setMinimumSize(320, 240);
+    resize(m_contentSize);
 
     // The update check timer runs from the start, visible or not; its ticks act only when visible.
     m_updateTimer = new QTimer(this);
@@ -178,7 +194,7 @@ bool MainWindow::load()
     if (check.needsConversion() && !convert(check))
         return false;
 
-    setWindowTitle(QStringLiteral("KESENOT v" KESENOT_VERSION));
+    setWindowTitle(caption());
 
     QString error;
     if (!m_workingSet.files().makeWorkingCopies(&error)) {
@@ -224,8 +240,66 @@ bool MainWindow::endFromLoad(const QString& message, int exitCode)
     return false;
 }
 
+QString MainWindow::caption() const
+{
+    const QString caption = QStringLiteral("KESENOT v" KESENOT_VERSION);
+    return m_workingSet.isBehind() ? caption + QStringLiteral(" - NOT SAVED") : caption;
+}
+
+void MainWindow::showBehind(bool behind)
+{
+    m_behindMark->setVisible(behind);
+    m_behindMark->raise();
+    // The caption only once the Load has set it: a hidden window has none to mark.
+    if (!windowTitle().isEmpty())
+        setWindowTitle(caption());
+    if (m_tray)
+        m_tray->setToolTip(caption());
+}
+
+void MainWindow::fitToScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (isVisible() && frameGeometry().size() != size())
+        m_frame = frameGeometry().size() - size();
+    const QSize frame = m_frame.isValid() ? m_frame : QSize(8, 40);
+    const QSize room = area.size() - frame;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize fitted = m_contentSize.boundedTo(room);
+    // A short side needs a scroll bar across the other one.
+    if (fitted.height() < m_contentSize.height())
+        fitted.setWidth(qMin(m_contentSize.width() + bar, room.width()));
+    if (fitted.width() < m_contentSize.width())
+        fitted.setHeight(qMin(m_contentSize.height() + bar, room.height()));
+    resize(fitted);
+    const QSize outer = fitted + frame;
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager's frame is known once it has framed the window: fit again with the real one.
+    if (isVisible() && frameGeometry().size() != size() && frameGeometry().size() - size() != m_frame)
+        fitToScreen();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        const int h = px(kStripHeight) - 2;
+        const QWidget* viewport = m_scroll->viewport();
+        m_behindMark->setGeometry(px(1000), viewport->height() - h - 1, viewport->width() - px(1000), h);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::showMainWindow()
 {
+    fitToScreen();
     show();
     activateWindow();
     placeTrayIcon();
@@ -367,8 +441,7 @@ void MainWindow::buildTray()
     exit->setObjectName(QStringLiteral("popçıkış"));
     connect(exit, &QAction::triggered, this, &MainWindow::shutdown);
 
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
+    // Made always, so its tip follows the window's state; shown only where a desktop has a tray.
     m_tray = new QSystemTrayIcon(Logo::icon(), this);
     connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);
 }
@@ -386,8 +459,9 @@ void MainWindow::placeTrayIcon()
 {
     if (!m_tray)
         return;
-    m_tray->setToolTip(windowTitle());
-    m_tray->show();
+    m_tray->setToolTip(caption());
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_tray->show();
 }
 
 void MainWindow::showFromTray()

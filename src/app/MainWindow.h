@@ -15,6 +15,7 @@ class StatementTab;
 class WorkingSet;
 class QAction;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
@@ -77,6 +78,8 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The print previews and charts the tabs ask for.
@@ -84,6 +87,13 @@ private:
     void buildHelpMenu();
     void buildTray();
     void placeTrayIcon();
+    // The caption, with "- NOT SAVED" while the data folder is missing changes.
+    QString caption() const;
+    // The red line, the caption and the tray tip follow whether the data folder is missing changes.
+    void showBehind(bool behind);
+    // The whole window, frame and red line included, inside the screen's free area: smaller screens scroll
+    // the contents. Centred there.
+    void fitToScreen();
     // Ends the run from inside the Load: nothing of this run may stay behind.
     bool endFromLoad(const QString& message, int exitCode);
 
@@ -99,6 +109,10 @@ private:
     QLineEdit* m_AYIRAC = nullptr;
     QLineEdit* m_TARIHCI = nullptr;
     QLabel* m_behindMark = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QSize m_contentSize;
+    // The window manager's frame as last measured; before the first framing an allowance for a title bar.
+    QSize m_frame;
     LedgerTab* m_ledger = nullptr;
     InstallmentTab* m_installments = nullptr;
     StatementTab* m_statements = nullptr;

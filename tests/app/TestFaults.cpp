@@ -4,6 +4,7 @@
 // folder keeps its last good content.
 #include "app/AppStyle.h"
 #include "common/ColumnList.h"
+#include "common/Version.h"
 #include "installments/InstallmentTab.h"
 #include "installments/PurchaseAddDialog.h"
 #include "installments/PurchaseEditDialog.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QSystemTrayIcon>
 
 #include <cerrno>
 #include <csignal>
@@ -65,7 +67,23 @@ struct Run
         QTest::keyClick(list, Qt::Key_Return);
     }
     Lines atRest(DataFile f) const { return TempFolders::unscrambledLines(h.set().atRestPath(f)); }
-    bool behindShown() const { return main->findChild<QLabel*>(QStringLiteral("dataFolderBehind"))->isVisible(); }
+    // Where the window shows that the data folder is behind: "behind" when the red line, the caption and the
+    // tray icon's tip all say so, "saved" when none does, "mixed" otherwise.
+    QString savedState() const
+    {
+        const QString caption = QStringLiteral("KESENOT v" KESENOT_VERSION);
+        const QString notSaved = caption + QStringLiteral(" - NOT SAVED");
+        const auto* tray = main->findChild<QSystemTrayIcon*>();
+        const QList<bool> says = {main->findChild<QLabel*>(QStringLiteral("dataFolderBehind"))->isVisible(),
+                                  main->windowTitle() == notSaved, tray && tray->toolTip() == notSaved};
+        if (!says.contains(false))
+            return QStringLiteral("behind");
+        if (!says.contains(true) && main->windowTitle() == caption && tray && tray->toolTip() == caption)
+            return QStringLiteral("saved");
+        return QStringLiteral("mixed");
+    }
+    bool behindShown() const { return savedState() == QLatin1String("behind"); }
+    bool savedShown() const { return savedState() == QLatin1String("saved"); }
     // Exit from the menu; true when the program ended.
     bool exit()
     {
@@ -214,7 +232,7 @@ private Q_SLOTS:
         // Room again: the next change brings both entries in, and the mark goes.
         QFile::remove(filler);
         r.enter(2, QStringLiteral("room again"), QStringLiteral("2"));
-        QVERIFY(!r.behindShown());
+        QVERIFY(r.savedShown());
         QVERIFY(r.atRest(DataFile::DATA).contains("no room"));
         QVERIFY(r.atRest(DataFile::DATA).contains("room again"));
         QVERIFY(r.exit());
@@ -258,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(r.h.tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 6);
 
         r.enter(2, QStringLiteral("after"), QStringLiteral("2"));
-        QVERIFY(!r.behindShown());
+        QVERIFY(r.savedShown());
         QCOMPARE(r.h.prompter.shown.size(), 1);
         for (const char* text : {"kept", "during", "after"})
             QVERIFY2(r.atRest(DataFile::DATA).contains(text), text);
@@ -481,7 +499,7 @@ private Q_SLOTS:
         // The working copy is the saved one again, and the next start opens the set.
         QCOMPARE(TempFolders::readAll(r.h.set().workingPath(DataFile::TAKSIT)),
                  QByteArray("kuzgun\r\ntv\r\n20.01.2008 \r\n1200\r\n12\r\n"));
-        QVERIFY(!r.behindShown());
+        QVERIFY(r.savedShown());
         QVERIFY(r.exit());
         r.h.restart();
         QVERIFY(r.h.startToPasswordWindow() && r.h.logIn(QStringLiteral("kuzgun")));
