@@ -173,6 +173,17 @@ class TestCrash : public QObject
         QVERIFY2(waitForLine(p, run, "ready", 30000), run.err.constData());
     }
 
+    // The child's first start on the fresh folders: it writes the new set and takes the day's backup.
+    void firstStart(const QString& locale)
+    {
+        QProcess first;
+        Run run;
+        startUntilReady(first, locale,
+                        {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("kuzgun")}, run);
+        first.kill();
+        first.waitForFinished();
+    }
+
     // One edit of 'kind' (the crash child's letter) by a child that ends itself at 'dieAt' of the writer.
     void editKilledAt(const QString& locale, const QString& passwords, const QString& kind, const QString& dieAt,
                       Run& run)
@@ -253,16 +264,9 @@ private Q_SLOTS:
 
         // A first start writes the new set; the start after it, on the same machine, writes nothing before
         // the password change, so the steps counted are the change's own.
-        {
-            QProcess first;
-            Run run;
-            startUntilReady(first, locale,
-                            {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("kuzgun")}, run);
-            first.kill();
-            first.waitForFinished();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        firstStart(locale);
+        if (QTest::currentTestFailed())
+            return;
         Run run;
         editKilledAt(locale, QStringLiteral("kuzgun"), QStringLiteral("w"), dieAt, run);
         if (QTest::currentTestFailed())
@@ -379,16 +383,9 @@ private Q_SLOTS:
             if (!tmpfs->isMounted())
                 QSKIP("no tmpfs can be mounted here");
         }
-        {
-            QProcess first; // writes the new set (and takes the day's backup)
-            Run run;
-            startUntilReady(first, locale,
-                            {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("kuzgun")}, run);
-            first.kill();
-            first.waitForFinished();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        firstStart(locale);
+        if (QTest::currentTestFailed())
+            return;
 
         QProcess p;
         Run run;
