@@ -5,6 +5,7 @@
 #include "store/SealedFile.h"
 #include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
+#include "support/Mount.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
 
@@ -231,6 +232,40 @@ private Q_SLOTS:
         QCOMPARE(h.endCodes, QList<int>{1});
         QVERIFY(!h.anyWorkingCopy());
         QCOMPARE(atRest(h), before);
+    }
+
+    // Changes an encrypted set's data folder refused are kept sealed with the set's key, and come back after the
+    // password at the next start.
+    void refusedChangesOfAnEncryptedSetAreKeptSealed()
+    {
+        StartupHarness h;
+        writeEncryptedSet(h);
+        QVERIFY(h.startToPasswordWindow() && h.logIn(QString::fromUtf8(kPassword)));
+        auto readOnly = Mount::readOnly(h.tmp.dataFolder());
+        if (!readOnly)
+            QSKIP("no read-only mount can be made here");
+        addCard(h, QStringLiteral("Kept card"));
+        const QString kept = h.workingSet->keptFolder();
+        QVERIFY(!kept.isEmpty());
+        const QByteArray sealed = TempFolders::readAll(kept + QStringLiteral("/KART.MDF"));
+        QCOMPARE(SealedFile::kindOf(sealed), SealedFile::Kind::Sealed);
+        QVERIFY(!sealed.contains("Kept card"));
+        QVERIFY(!sealed.contains(Scrambler::scramble("Kept card")));
+        h.prompter.answers = {true};
+        QVERIFY(h.mainWindow()->shutdown());
+        readOnly.reset();
+
+        // Nothing is offered before the password has opened the set; then Yes puts the card in place.
+        h.restart();
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(h.prompter.shown.isEmpty());
+        QVERIFY(h.logIn(QString::fromUtf8(kPassword)));
+        QVERIFY(h.prompter.texts().value(0).startsWith(QStringLiteral("Changes from ")));
+        QVERIFY(TempFolders::readAll(h.set().workingPath(DataFile::KART)).contains("Kept card"));
+        QCOMPARE(SealedFile::kindOf(TempFolders::readAll(h.set().atRestPath(DataFile::KART))),
+                 SealedFile::Kind::Sealed);
+        QVERIFY(!QFile::exists(kept));
+        h.mainWindow()->shutdown();
     }
 
     void encryptionAsksFirst_data()
