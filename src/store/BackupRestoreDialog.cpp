@@ -65,5 +65,7 @@ QString BackupRestoreDialog::describe(const Session& session, const Backups::Ent
 
 QString BackupRestoreDialog::sizeText(qint64 bytes)
 {
-    return bytes < 1024 ? QStringLiteral("%1 bytes").arg(bytes) : QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+    // Rounded to the nearest tenth, so 1,028 bytes is not shown as twice 1,017.
+    return bytes < 1024 ? QStringLiteral("%1 bytes").arg(bytes)
+                        : QStringLiteral("%1 KB").arg(QString::number(double(bytes) / 1024.0, 'f', 1));
 }

@@ -70,6 +70,14 @@ void PasswordChangeDialog::confirm()
         m_session.prompter().message(this, QStringLiteral("Your new password and the repetition is not the same !!!!"));
     } else if (m_Text2->text().isEmpty()) {
         m_session.prompter().message(this, QStringLiteral("Password can not be empty.."));
+    } else if (m_workingSet.files().isEncrypted() &&
+               (m_Text2->text() == DataFileSet::initialPassword() || m_Text2->text().size() < kEncryptedMinimum)) {
+        // The key of an encrypted set is only as strong as its password; the initial one is shown to everyone.
+        m_session.prompter().message(
+            this, QStringLiteral("The data files are encrypted with your password, so the new password must have at "
+                                 "least %1 characters and may not be the initial password, which the password "
+                                 "window shows to everyone. The password was not changed.")
+                      .arg(kEncryptedMinimum));
     } else {
         QString error;
         const bool changed = [&] {

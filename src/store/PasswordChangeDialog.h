@@ -17,6 +17,9 @@ public:
 
     void confirm();
 
+    // The shortest new password an encrypted set takes.
+    static constexpr int kEncryptedMinimum = 8;
+
 private:
     Session& m_session;
     WorkingSet& m_workingSet;

@@ -1,6 +1,7 @@
 // Strong protection and restoring backups, driven through the windows and the File menu as a user would,
 // with the files in the data folder checked afterwards.
 #include "app/AppStyle.h"
+#include "store/BackupRestoreDialog.h"
 #include "store/Backups.h"
 #include "store/SealedFile.h"
 #include "support/LedgerBlock.h"
@@ -266,6 +267,57 @@ private Q_SLOTS:
                  SealedFile::Kind::Sealed);
         QVERIFY(!QFile::exists(kept));
         h.mainWindow()->shutdown();
+    }
+
+    // The key of an encrypted set is only as strong as its password: the initial one, shown in the password
+    // window, and short ones are refused, and the set keeps its password.
+    void encryptedSetTakesNoWeakPassword_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the initial password") << QStringLiteral("kuzgun") << false;
+        QTest::newRow("seven characters") << QStringLiteral("yedi7ab") << false;
+        QTest::newRow("eight characters") << QStringLiteral("sekiz8ab") << true;
+    }
+    void encryptedSetTakesNoWeakPassword()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, taken);
+        StartupHarness h;
+        writeEncryptedSet(h);
+        QVERIFY(h.startToPasswordWindow() && h.logIn(QString::fromUtf8(kPassword)));
+        const Lines before = atRest(h);
+        h.prompter.clear();
+        changePassword(h, QString::fromUtf8(kPassword), next);
+        if (taken) {
+            QCOMPARE(h.prompter.texts(), QStringList{QStringLiteral("Password changed successfully....")});
+        } else {
+            QCOMPARE(h.prompter.texts(),
+                     QStringList{QStringLiteral(
+                         "The data files are encrypted with your password, so the new password must have at least 8 "
+                         "characters and may not be the initial password, which the password window shows to "
+                         "everyone. The password was not changed.")});
+            QCOMPARE(atRest(h), before);
+        }
+        h.mainWindow()->shutdown();
+        QVERIFY(open(h, taken ? next.toUtf8() : kPassword));
+        h.mainWindow()->shutdown();
+    }
+
+    void backupSizesAreRoundedOneWay_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("under a kilobyte") << qint64(1017) << QStringLiteral("1017 bytes");
+        QTest::newRow("just over") << qint64(1028) << QStringLiteral("1.0 KB");
+        QTest::newRow("one and a half") << qint64(1536) << QStringLiteral("1.5 KB");
+        QTest::newRow("larger") << qint64(1048576) << QStringLiteral("1024.0 KB");
+    }
+    void backupSizesAreRoundedOneWay()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(BackupRestoreDialog::sizeText(bytes), shown);
     }
 
     void encryptionAsksFirst_data()
