@@ -38,6 +38,15 @@ int indexOf(DataFile file)
     return static_cast<int>(file);
 }
 
+// The bytes up to the first line end.
+QByteArray firstLineOf(QByteArrayView content)
+{
+    qsizetype end = 0;
+    while (end < content.size() && content[end] != '\r' && content[end] != '\n')
+        ++end;
+    return content.first(end).toByteArray();
+}
+
 } // namespace
 
 DataFileSet::Stamp DataFileSet::stampOf(const QString& path)
@@ -148,6 +157,9 @@ bool DataFileSet::SetCheck::isEncrypted() const
 DataFileSet::SetCheck DataFileSet::checkSet() const
 {
     SetCheck check;
+    std::array<QByteArray, kCount> contents;
+    std::array<QByteArray, kCount> firstLines;
+    std::array<bool, kCount> readable{};
     for (int i = 0; i < kCount; ++i) {
         const DataFile f = files()[i];
         const QString path = atRestPath(f);
@@ -162,21 +174,28 @@ DataFileSet::SetCheck DataFileSet::checkSet() const
         }
         // An unreadable file counts as one without lines; its empty first line then fails the comparison
         // unless all five are empty.
-        QByteArray content;
-        if (!LineFile::readRaw(path, &content).ok())
+        if (!LineFile::readRaw(path, &contents[i]).ok())
             continue;
-        check.kinds[i] = SealedFile::kindOf(content, &check.headers[i]);
-        if (check.kinds[i] != SealedFile::Kind::Plain)
+        readable[i] = true;
+        check.kinds[i] = SealedFile::kindOf(contents[i], &check.headers[i]);
+        firstLines[i] = firstLineOf(contents[i]);
+    }
+    // A password may scramble to a text that starts like an encrypted file; five files that are CR LF text
+    // throughout and share their first line are a scrambled set all the same. Sealed files are random bytes
+    // after their header and never read so.
+    const bool scrambledSet = std::all_of(files().begin(), files().end(), [&](DataFile f) {
+        const int i = indexOf(f);
+        return readable[i] && LineFile::isCrLfText(contents[i]) && firstLines[i] == firstLines[0];
+    });
+    for (int i = 0; i < kCount; ++i) {
+        if (scrambledSet)
+            check.kinds[i] = SealedFile::Kind::Plain;
+        if (!readable[i] || check.kinds[i] != SealedFile::Kind::Plain)
             continue;
-        const qsizetype end = content.indexOf('\n');
-        check.firstLines[i] = content.first(end < 0 ? content.size() : end);
-        if (check.firstLines[i].endsWith('\r'))
-            check.firstLines[i].chop(1);
-        if (const qsizetype cr = check.firstLines[i].indexOf('\r'); cr >= 0)
-            check.firstLines[i].truncate(cr);
+        check.firstLines[i] = firstLines[i];
         // Nothing is built on a file whose records do not read whole.
-        if (const auto bad = checkStructure(f, content, true); bad && !check.unusable)
-            check.unusable = SetCheck::Refusal{SetCheck::Reason::BadStructure, f, false, bad->what, bad->line};
+        if (const auto bad = checkStructure(files()[i], contents[i], true); bad && !check.unusable)
+            check.unusable = SetCheck::Refusal{SetCheck::Reason::BadStructure, files()[i], false, bad->what, bad->line};
     }
     return check;
 }
@@ -274,7 +293,8 @@ bool DataFileSet::writeSuppliedSet(QString* error) const
 
 std::optional<QByteArray> DataFileSet::plainOf(QByteArrayView atRest, QString* why) const
 {
-    if (SealedFile::kindOf(atRest) == SealedFile::Kind::Plain) {
+    // Without a key the set is scrambled, whatever the first bytes of its password line look like.
+    if (SealedFile::kindOf(atRest) == SealedFile::Kind::Plain || (!m_key && LineFile::isCrLfText(atRest))) {
         if (m_key) {
             *why = QStringLiteral("it is not encrypted like the other data files");
             return std::nullopt;

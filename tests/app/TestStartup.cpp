@@ -1,6 +1,7 @@
 #include "app/AppStyle.h"
 #include "app/RegionalSettings.h"
 #include "app/SplashWindow.h"
+#include "common/ColumnList.h"
 #include "common/Version.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
@@ -271,6 +272,28 @@ private Q_SLOTS:
                  QByteArray("secret\r\na\r\n1\r\n"));
         QVERIFY(!h.logIn(QStringLiteral("kuzgun")));
         QVERIFY(h.logIn(QStringLiteral("secret")));
+    }
+
+    // A password whose scramble starts like an encrypted file must not lock its owner out.
+    void aPasswordThatScramblesLikeTheEncryptedMarkOpensTheSet_data()
+    {
+        QTest::addColumn<QString>("password");
+        // Seven places back from "KESENOT-ENC2" and "KESENOT-ENC1": a later version, and a header that breaks.
+        QTest::newRow("like a later version") << QStringLiteral("D>L>GHM&>G<+abc");
+        QTest::newRow("like a damaged header") << QStringLiteral("D>L>GHM&>G<*") + QString(70, QLatin1Char('x'));
+    }
+    void aPasswordThatScramblesLikeTheEncryptedMarkOpensTheSet()
+    {
+        QFETCH(QString, password);
+        QVERIFY(Scrambler::scramblePassword(password).startsWith(QLatin1String("KESENOT-ENC")));
+        StartupHarness h;
+        h.writeSet(password.toLatin1(), {ledgerBlock("TARIH202612", {{"kept", "5"}})});
+        h.writeSettings(",", "gg/aa/yyyy");
+        QVERIFY2(h.startToPasswordWindow(), qPrintable(h.prompter.texts().join('\n')));
+        QVERIFY(h.logIn(password));
+        QCOMPARE(h.mainWindow()->ledger()->descriptionList(LedgerTab::Side::Incoming)->rowText(0),
+                 QStringLiteral("kept"));
+        h.mainWindow()->shutdown();
     }
 
     void emptyFilesOpenWithAnEmptyPassword()

@@ -1,5 +1,6 @@
 #include "store/DataFileSet.h"
 #include "store/Scrambler.h"
+#include "store/SealedFile.h"
 #include "support/LedgerBlock.h"
 #include "support/TempFolders.h"
 
@@ -136,6 +137,29 @@ private Q_SLOTS:
         QVERIFY(error.contains(QLatin1String("KART.MDF")));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), Lines{"pw"});
         QCOMPARE(QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+
+    // A scrambled password line that reads as a whole, valid encrypted header is still a scrambled set: the five
+    // files are CR LF text throughout and agree on it, which sealed files never do.
+    void aScrambledLineLikeAnEncryptedHeaderIsScrambled()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        QByteArray line = SealedFile::magic().toByteArray() + QByteArray(32, 'A');
+        for (quint64 value : {quint64(3), quint64(64) * 1024 * 1024})
+            for (int b = 0; b < 8; ++b)
+                line.append(char((value >> (8 * b)) & 0xff));
+        line += QByteArray(64, 'B'); // as long as a header with its first chunk
+        SealHeader header;
+        QCOMPARE(SealedFile::kindOf(line, &header), SealedFile::Kind::Sealed);
+        for (DataFile f : DataFileSet::files())
+            TempFolders::writeAll(set.atRestPath(f), line + "\r\n");
+        const DataFileSet::SetCheck check = set.checkSet();
+        QVERIFY(!check.refusal());
+        QVERIFY(!check.isEncrypted());
+        QCOMPARE(check.firstLines[0], line);
+        QVERIFY(set.makeWorkingCopies());
+        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::KART)), Scrambler::unscramble(line) + "\r\n");
     }
 
     void setCheckReportsFirstMissingAndFirstLines()
