@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -17,9 +18,8 @@ constexpr qsizetype kTag = crypto_secretstream_xchacha20poly1305_ABYTES;
 constexpr QByteArrayView kFamily = "KESENOT-ENC";
 // Memory of one derivation; the number of passes is what the tuning sets.
 constexpr quint64 kMemoryBytes = 128ull * 1024 * 1024;
-// Beyond these a header is not one this program wrote: refused before any work is spent on it.
+// Beyond this a header is not one this program wrote: refused before any work is spent on it.
 constexpr quint64 kMaxOperations = 64;
-constexpr quint64 kMaxMemoryBytes = 1024ull * 1024 * 1024;
 
 bool initialised()
 {
@@ -49,23 +49,30 @@ bool derive(QByteArrayView password, const QByteArray& salt, const KeyCost& cost
 KeyCost KeyCost::tuned(double seconds)
 {
     // A derivation costs a fixed part (taking and touching the memory) and a part per pass: one and two passes
-    // are timed, and the passes are chosen to make up the time asked for.
+    // are timed, three times each, and their medians choose the passes that make up the time asked for, so a
+    // moment of load does not decide the cost for years. Never fewer passes than libsodium's moderate limit.
     SecretKey probe;
     const QByteArray salt(SealHeader::kSaltSize, '\0');
-    const auto timed = [&](quint64 passes) -> std::optional<double> {
-        QElapsedTimer timer;
-        timer.start();
-        if (!derive("probe", salt, {passes, kMemoryBytes}, probe.bytes()))
-            return std::nullopt;
-        return timer.nsecsElapsed() / 1e9;
+    const auto median = [&](quint64 passes) -> std::optional<double> {
+        std::array<double, 3> times{};
+        for (double& time : times) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!derive("probe", salt, {passes, kMemoryBytes}, probe.bytes()))
+                return std::nullopt;
+            time = timer.nsecsElapsed() / 1e9;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
     };
-    const std::optional<double> one = timed(1);
-    const std::optional<double> two = timed(2);
+    const quint64 floor = crypto_pwhash_OPSLIMIT_MODERATE;
+    const std::optional<double> one = median(1);
+    const std::optional<double> two = median(2);
     if (!one || !two)
-        return {crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE};
+        return {floor, kMemoryBytes};
     const double perPass = std::max(*two - *one, 1e-3);
     const double fixed = std::max(*one - perPass, 0.0);
-    return {std::clamp<quint64>(quint64((seconds - fixed) / perPass + 0.5), 1, kMaxOperations), kMemoryBytes};
+    return {std::clamp<quint64>(quint64((seconds - fixed) / perPass + 0.5), floor, kMaxOperations), kMemoryBytes};
 }
 
 SecretKey::SecretKey() : m_bytes(new unsigned char[kSize]())
@@ -130,8 +137,11 @@ SealedFile::Kind SealedFile::kindOf(QByteArrayView content, SealHeader* header)
     at += SealHeader::kSaltSize;
     h.cost.operations = qFromLittleEndian<quint64>(content.data() + at);
     h.cost.memoryBytes = qFromLittleEndian<quint64>(content.data() + at + 8);
+    // Only a cost within what this program tunes between: no more memory than its one amount and no more passes
+    // than its tuning chooses. Anything above would make every try of a password cost what the header asks (a
+    // crafted one asked for a gigabyte and forty seconds), so it is refused before any derivation.
     if (h.cost.operations < crypto_pwhash_OPSLIMIT_MIN || h.cost.operations > kMaxOperations ||
-        h.cost.memoryBytes < crypto_pwhash_MEMLIMIT_MIN || h.cost.memoryBytes > kMaxMemoryBytes)
+        h.cost.memoryBytes < crypto_pwhash_MEMLIMIT_MIN || h.cost.memoryBytes > kMemoryBytes)
         return Kind::Damaged;
     if (header)
         *header = h;

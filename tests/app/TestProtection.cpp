@@ -12,8 +12,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTreeWidget>
+
+#include <sys/resource.h>
 
 using Lines = QList<QByteArray>;
 
@@ -318,6 +321,35 @@ private Q_SLOTS:
         QFETCH(qint64, bytes);
         QFETCH(QString, shown);
         QCOMPARE(BackupRestoreDialog::sizeText(bytes), shown);
+    }
+
+    // A header crafted to make every password try cost a gigabyte and many seconds is refused as damaged before
+    // any key is derived: at once, and without the memory it asks for.
+    void aCraftedCostIsRefusedBeforeAnyDerivation()
+    {
+        StartupHarness h;
+        writeEncryptedSet(h);
+        for (DataFile f : DataFileSet::files()) {
+            QByteArray content = TempFolders::readAll(h.set().atRestPath(f));
+            const quint64 gigabyte = 1024ull * 1024 * 1024;
+            for (int b = 0; b < 8; ++b)
+                content[SealHeader::kSize - 8 + b] = char((gigabyte >> (8 * b)) & 0xff);
+            TempFolders::writeAll(h.set().atRestPath(f), content);
+        }
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        QElapsedTimer timer;
+        timer.start();
+        h.prompter.answers = {false};
+        QVERIFY(!h.startToPasswordWindow());
+        QVERIFY(timer.elapsed() < 2000);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        QVERIFY(after.ru_maxrss - before.ru_maxrss < 64 * 1024);
+        QCOMPARE(h.prompter.texts().value(0),
+                 QStringLiteral("DATA.MDF cannot be opened: it is damaged, cut short, or not encrypted like the other "
+                                "data files."));
+        QCOMPARE(h.endCodes, QList<int>{1});
     }
 
     void encryptionAsksFirst_data()

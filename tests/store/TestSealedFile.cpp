@@ -94,6 +94,17 @@ private Q_SLOTS:
         QByteArray costly = sealed;
         costly[44] = char(0x7f); // an absurd number of passes
         QTest::newRow("a cost no version writes") << costly << SealedFile::Kind::Damaged;
+        // Memory is the last eight bytes of the header, little-endian.
+        const auto withMemory = [&](quint64 bytes) {
+            QByteArray out = sealed;
+            for (int b = 0; b < 8; ++b)
+                out[SealHeader::kSize - 8 + b] = char((bytes >> (8 * b)) & 0xff);
+            return out;
+        };
+        QTest::newRow("more memory than the tuning takes")
+            << withMemory(128ull * 1024 * 1024 + 1024) << SealedFile::Kind::Damaged;
+        QTest::newRow("a gigabyte") << withMemory(1024ull * 1024 * 1024) << SealedFile::Kind::Damaged;
+        QTest::newRow("the tuning's own memory") << withMemory(128ull * 1024 * 1024) << SealedFile::Kind::Sealed;
     }
     void tellsTheKindOfAFile()
     {
@@ -106,13 +117,22 @@ private Q_SLOTS:
     void tunedCostTakesAboutHalfASecond()
     {
         const KeyCost cost = KeyCost::tuned();
-        QVERIFY(cost.operations >= 1);
+        QVERIFY(cost.operations >= 3);
+        QCOMPARE(cost.memoryBytes, quint64(128) * 1024 * 1024);
         QElapsedTimer timer;
         timer.start();
         QVERIFY(SealedFile::deriveKey("gizli", SealHeader::fresh(cost)));
         const qint64 ms = timer.elapsed();
         qInfo("key derivation: %lld ms (%llu passes over %llu MiB)", ms, cost.operations, cost.memoryBytes >> 20);
         QVERIFY2(ms > 200 || cost.operations == 64, qPrintable(QString::number(ms)));
+    }
+
+    // However little time is asked for, the cost never falls below libsodium's moderate number of passes.
+    void tunedCostHasAFloor()
+    {
+        const KeyCost cost = KeyCost::tuned(0.0);
+        QCOMPARE(cost.operations, quint64(3));
+        QCOMPARE(cost.memoryBytes, quint64(128) * 1024 * 1024);
     }
 };
 
