@@ -72,7 +72,10 @@ KeyCost KeyCost::tuned(double seconds)
         return {floor, kMemoryBytes};
     const double perPass = std::max(*two - *one, 1e-3);
     const double fixed = std::max(*one - perPass, 0.0);
-    return {std::clamp<quint64>(quint64((seconds - fixed) / perPass + 0.5), floor, kMaxOperations), kMemoryBytes};
+    // Clamped before it becomes a count: on a machine whose fixed part alone takes longer, the passes would come
+    // out below zero.
+    const double passes = std::clamp((seconds - fixed) / perPass + 0.5, double(floor), double(kMaxOperations));
+    return {quint64(passes), kMemoryBytes};
 }
 
 SecretKey::SecretKey() : m_bytes(new unsigned char[kSize]())
