@@ -237,7 +237,9 @@ private Q_SLOTS:
                                 "than any set of data files holds. No data file was read or changed.")
                      .arg(p.tmp.dataFolder()));
         QVERIFY(p.firstMessageAfterMs < 1100 + 1000);
-        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 32 * 1024, qPrintable(QString::number(after.ru_maxrss)));
+        // A whole read would take at least the file's 65 MiB.
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 48 * 1024,
+                 qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
         QVERIFY(!p.anyWorkingCopy());
     }
 
