@@ -27,6 +27,7 @@ void Startup::start()
     m_splash = std::make_unique<SplashWindow>();
     connect(m_splash.get(), &SplashWindow::splashShown, this, &Startup::showPasswordWindow);
     WindowPlacement::centerOnScreen(m_splash.get());
+    WindowPlacement::setStartupAnchor(m_splash.get());
     m_splash->show();
 }
 
@@ -38,8 +39,9 @@ void Startup::showPasswordWindow()
                                                        [this]() -> PasswordHolder* { return loadMainWindow(); });
     const bool shown = m_password->load();
     if (shown) {
-        WindowPlacement::centerOnScreen(m_password.get());
+        WindowPlacement::centerOverStartup(m_password.get());
         m_password->show();
+        m_password->raise();
         m_password->activateWindow();
     }
     if (m_splash)

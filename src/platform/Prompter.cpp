@@ -8,13 +8,45 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include <utility>
+
 namespace {
+
+// A box with no shown window to belong to is one of the start: nobody looks where a hidden or missing parent
+// would put it, and the splash may lie over it. It opens centred over the splash (or the screen), stays above
+// it, and takes the keyboard at once, so Enter, Esc and its mnemonics answer it.
+template <class Box> class PlacedBox : public Box
+{
+public:
+    template <class... Args>
+    explicit PlacedBox(QWidget* parent, Args&&... args)
+        : Box(std::forward<Args>(args)...), m_ofStartup(!parent || !parent->window()->isVisible())
+    {
+        if (m_ofStartup)
+            Box::setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // After the box's own show: a message box takes its final size there.
+        Box::showEvent(event);
+        if (!m_ofStartup)
+            return;
+        WindowPlacement::centerOverStartup(this);
+        Box::raise();
+        Box::activateWindow();
+    }
+
+private:
+    const bool m_ofStartup;
+};
 
 // A box of one size, at least as wide as its title needs beside the frame's own buttons, so "KESENOT" is never
 // cut on a short message.
 void shape(QMessageBox& box)
 {
-    box.setWindowFlags(WindowPlacement::fixedDialog());
+    box.setWindowFlags(WindowPlacement::fixedDialog() | (box.windowFlags() & Qt::WindowStaysOnTopHint));
     constexpr int kFrameButtons = 120;
     const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kFrameButtons;
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -27,22 +59,22 @@ void shape(QMessageBox& box)
 
 void MessageBoxPrompter::message(QWidget* parent, const QString& text, const QString& title, Icon icon)
 {
-    QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon, title, text,
-                    QMessageBox::Ok, parent);
+    PlacedBox<QMessageBox> box(parent, icon == Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
+                               title, text, QMessageBox::Ok, parent);
     shape(box);
     box.exec();
 }
 
 bool MessageBoxPrompter::question(QWidget* parent, const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    PlacedBox<QMessageBox> box(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     shape(box);
     return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> MessageBoxPrompter::password(QWidget* parent, const QString& text, const QString& title)
 {
-    QInputDialog box(parent, WindowPlacement::fixedDialog());
+    PlacedBox<QInputDialog> box(parent, parent, WindowPlacement::fixedDialog());
     box.setObjectName(QStringLiteral("passwordQuestion"));
     box.setWindowTitle(title);
     box.setLabelText(text);
