@@ -54,6 +54,14 @@ constexpr int kWidth = 13275;
 constexpr int kPageHeight = 10680;
 constexpr int kStripHeight = 300;
 
+// The scroll area of the contents, which can keep a row below them free.
+class ContentsArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    void keepBottom(int height) { setViewportMargins(0, 0, 0, height); }
+};
+
 } // namespace
 
 MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSettings& online, QWidget* parent)
@@ -64,7 +72,7 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
 
     // The contents keep their drawn size; a screen smaller than that scrolls them.
     auto* central = new QWidget;
-    m_scroll = new QScrollArea(this);
+    m_scroll = new ContentsArea(this);
     m_scroll->setObjectName(QStringLiteral("contents"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(central);
@@ -101,15 +109,15 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     m_TARIHCI->setGeometry(px(375), tabsHeight + 1, px(495), px(285));
 
     // Shown while the data folder is missing changes, so a failed save can never pass for a saved one. It
-    // stands over the bottom of the visible part, so scrolled contents never hide it.
+    // stands at the bottom of the visible part, so scrolled contents never hide it.
     m_behindMark = new QLabel(QStringLiteral("Changes are NOT saved in the data folder. KESENOT tries again at "
                                              "every change."),
-                              m_scroll->viewport());
+                              m_scroll);
     m_behindMark->setObjectName(QStringLiteral("dataFolderBehind"));
     m_behindMark->setStyleSheet(QStringLiteral("color: white; background: #b00000; font-weight: bold;"));
     m_behindMark->setAlignment(Qt::AlignCenter);
     m_behindMark->hide();
-    m_scroll->viewport()->installEventFilter(this);
+    m_scroll->installEventFilter(this);
     connect(&m_workingSet, &WorkingSet::behindChanged, this, &MainWindow::showBehind);
     connect(&m_workingSet, &WorkingSet::problem, this,
             [this](const QString& message) { m_session.prompter().message(this, message); });
@@ -250,6 +258,7 @@ void MainWindow::showBehind(bool behind)
 {
     m_behindMark->setVisible(behind);
     m_behindMark->raise();
+    placeBehindMark();
     // The caption only once the Load has set it: a hidden window has none to mark.
     if (!windowTitle().isEmpty())
         setWindowTitle(caption());
@@ -289,12 +298,20 @@ void MainWindow::moveEvent(QMoveEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
-        const int h = px(kStripHeight) - 2;
-        const QWidget* viewport = m_scroll->viewport();
-        m_behindMark->setGeometry(px(1000), viewport->height() - h - 1, viewport->width() - px(1000), h);
-    }
+    if (watched == m_scroll && event->type() == QEvent::Resize)
+        placeBehindMark();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::placeBehindMark()
+{
+    // With all the contents in sight the line stands in the bottom strip, beside AYIRAÇ and TARIHCI. With them
+    // cut it gets a row of its own under them, across the width, so it covers no row of a tab.
+    const int h = px(kStripHeight) - 2;
+    const bool cut = m_scroll->height() < m_scroll->widget()->height();
+    static_cast<ContentsArea*>(m_scroll)->keepBottom(cut && m_behindMark->isVisibleTo(this) ? h + 1 : 0);
+    const int left = cut ? 0 : px(1000);
+    m_behindMark->setGeometry(left, m_scroll->height() - h - 1, m_scroll->viewport()->width() - left, h);
 }
 
 void MainWindow::showMainWindow()

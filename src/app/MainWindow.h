@@ -94,6 +94,8 @@ private:
     // The whole window, frame and red line included, inside the screen's free area: smaller screens scroll
     // the contents. Centred there.
     void fitToScreen();
+    // Places the red "not saved" line, and the room it needs, for the size the contents are shown at.
+    void placeBehindMark();
     // Ends the run from inside the Load: nothing of this run may stay behind.
     bool endFromLoad(const QString& message, int exitCode);
 

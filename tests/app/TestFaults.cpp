@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 
 #include <cerrno>
 #include <csignal>
@@ -193,6 +195,46 @@ private Q_SLOTS:
         for (const char* text : {"before", "during", "again", "after"})
             QVERIFY2(now.contains(text), text);
         QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 6); // no temporary file left
+    }
+
+    // The red line covers no part of a tab that is in sight: in the strip under the tabs when the window shows
+    // all its contents, in a row of its own below them when a small screen cuts them.
+    void notSavedLineCoversNoTab_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("contents whole") << false;
+        QTest::newRow("contents cut") << true;
+    }
+
+    void notSavedLineCoversNoTab()
+    {
+        QFETCH(bool, cut);
+        Run r;
+        auto* scroll = r.main->findChild<QScrollArea*>(QStringLiteral("contents"));
+        const QWidget* contents = scroll->widget();
+        const QSize extra = r.main->size() - scroll->size();
+        r.main->resize(cut ? QSize(contents->width() + 40, contents->height() * 3 / 4) + extra
+                           : contents->size() + extra);
+        const QString data = r.h.tmp.dataFolder();
+        QVERIFY(QDir().rename(data, r.h.tmp.root() + QStringLiteral("/aside")));
+        TempFolders::writeAll(data, "not a folder");
+        r.enter(2, QStringLiteral("during"), QStringLiteral("2"));
+        QVERIFY(r.behindShown());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(scroll->height() < contents->height(), cut);
+        const auto* line = r.main->findChild<QLabel*>(QStringLiteral("dataFolderBehind"));
+        const QRect lineRect(line->mapTo(scroll, QPoint()), line->size());
+        const auto* tabs = r.main->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        const QRect tabsInSight =
+            QRect(tabs->mapTo(scroll, QPoint()), tabs->size()).intersected(scroll->viewport()->geometry());
+        QVERIFY(scroll->rect().contains(lineRect));
+        QVERIFY2(!lineRect.intersects(tabsInSight), qPrintable(QStringLiteral("line %1,%2 %3x%4 over the tabs")
+                                                                   .arg(lineRect.x())
+                                                                   .arg(lineRect.y())
+                                                                   .arg(lineRect.width())
+                                                                   .arg(lineRect.height())));
+        QVERIFY(lineRect.width() >= scroll->viewport()->width() / 2);
     }
 
     void readOnlyDataFolder()
