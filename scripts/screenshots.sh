@@ -16,9 +16,7 @@ root=$(mktemp -d /tmp/kesenot-shots.XXXXXX)
 data="$root/data"
 pids=()
 cleanup() {
-    local code=$?
     for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-    [ "$code" -eq 0 ] || cat "$root/openbox.log" >&2 || true
     umount "$data" 2> /dev/null || true
     rm -rf "$root"
 }
@@ -29,13 +27,9 @@ mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 waitfor() { for _ in $(seq 200); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "gave up waiting for: $1" >&2; exit 1; }
 
-# A display of its own, never one another program is using.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3> "$root/display" > /dev/null 2>&1 & pids+=($!)
-waitfor '[ -s "$root/display" ]'
-export DISPLAY=":$(cat "$root/display")"
-waitfor 'xdpyinfo > /dev/null 2>&1'
-openbox > "$root/openbox.log" 2>&1 & pids+=($!)
-waitfor 'xprop -root _NET_WORKAREA 2> /dev/null | grep -q "= "'
+# shellcheck source=/dev/null
+source "$(dirname "$0")/../tests/support/x_session.sh"
+start_x_session 1366x768
 
 start() {
     "$program" --data-dir "$data" & pid=$!

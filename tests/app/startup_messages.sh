@@ -23,13 +23,9 @@ work="$XDG_RUNTIME_DIR/kesenot" data="$root/data"
 
 waitfor() { for _ in $(seq 400); do if eval "$1"; then return 0; fi; sleep 0.05; done; echo "gave up waiting for: $1" >&2; exit 1; }
 
-# A display of its own, never one another program is using.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$root/display" > /dev/null 2>&1 & pids+=($!)
-waitfor '[ -s "$root/display" ]'
-export DISPLAY=":$(cat "$root/display")"
-waitfor 'xdpyinfo > /dev/null 2>&1'
-openbox > /dev/null 2>&1 & pids+=($!)
-waitfor 'xprop -root _NET_WORKAREA 2> /dev/null | grep -q "= "'
+# shellcheck source=/dev/null
+source "$(dirname "$0")/../support/x_session.sh"
+start_x_session 1280x1024
 read -r ax ay aw ah < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}')
 
 # The program's visible windows of a type (SPLASH, DIALOG, NORMAL), as decimal ids.
