@@ -16,10 +16,12 @@ unset QT_QPA_PLATFORM
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config"
 mkdir -p "$HOME"
 
+# shellcheck source=/dev/null
+source "$(dirname "$0")/../support/x_session.sh"
 waitfor() { for _ in $(seq 200); do if eval "$1"; then return 0; fi; sleep 0.1; done; echo "gave up waiting for: $1"; exit 1; }
 
 check_screen() {
-    local size=$1 panel=$2 display=$3
+    local size=$1 panel=$2
     local width=${size%x*} height=${size#*x}
     local run="$root/$size"
     mkdir -p "$run/config" && mkdir -m 700 "$run/xdg"
@@ -29,11 +31,7 @@ check_screen() {
   <margins><top>0</top><bottom>$panel</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
 RC
-    Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-    export DISPLAY=":$display"
-    waitfor 'xdpyinfo > /dev/null 2>&1'
-    openbox --config-file "$run/rc.xml" > /dev/null 2>&1 & pids+=($!)
-    waitfor 'xprop -root _NET_WORKAREA 2> /dev/null | grep -q "= "'
+    start_x_session "$size" --config-file "$run/rc.xml"
     read -r ax ay aw ah < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}')
     if [ "$ah" -ne $((height - panel)) ]; then echo "$size: the panel's margin is not kept free ($ah)"; exit 1; fi
 
@@ -69,6 +67,6 @@ RC
     wait "$pid"
 }
 
-check_screen 1366x768 32 "$((90 + RANDOM % 400))"
-check_screen 1280x720 40 "$((500 + RANDOM % 400))"
+check_screen 1366x768 32
+check_screen 1280x720 40
 echo "screen sizes: the main window fits 1366x768 and 1280x720 with a panel"
