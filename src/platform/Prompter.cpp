@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -44,11 +45,17 @@ private:
 
 // A box of one size, at least as wide as its title needs beside the frame's own buttons, so "KESENOT" is never
 // cut on a short message.
+// The width a box needs to show its whole title beside the frame's own buttons.
+int titleRoom(const QWidget& box)
+{
+    constexpr int kFrameButtons = 120;
+    return box.fontMetrics().horizontalAdvance(box.windowTitle()) + kFrameButtons;
+}
+
 void shape(QMessageBox& box)
 {
     box.setWindowFlags(WindowPlacement::fixedDialog() | (box.windowFlags() & Qt::WindowStaysOnTopHint));
-    constexpr int kFrameButtons = 120;
-    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kFrameButtons;
+    const int width = titleRoom(box);
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
@@ -79,6 +86,12 @@ std::optional<QString> MessageBoxPrompter::password(QWidget* parent, const QStri
     box.setWindowTitle(title);
     box.setLabelText(text);
     box.setTextEchoMode(QLineEdit::Password);
+    // Its layout sets the box's size, so the room for the whole title goes to the password field ("Encrypt Data
+    // Files" was cut to "Encryp… Files").
+    if (auto* field = box.findChild<QLineEdit*>()) {
+        const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(titleRoom(box) - margins.left() - margins.right());
+    }
     // "*" for every character, as in the password windows.
     box.setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     if (box.exec() != QDialog::Accepted)

@@ -67,9 +67,13 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         MessageBoxPrompter boxes;
         Prompter& prompter = boxes;
+        int width = 0;
+        int titleWidth = 0;
         onNextModal([&](QWidget* w) {
             auto* box = qobject_cast<QInputDialog*>(w);
             QVERIFY(box);
+            width = box->width();
+            titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
             auto* text = box->findChild<QLineEdit*>();
             QCOMPARE(text->echoMode(), QLineEdit::Password);
             typeText(text, QStringLiteral("gizli şifre"));
@@ -80,6 +84,9 @@ private Q_SLOTS:
         const std::optional<QString> typed =
             prompter.password(nullptr, QStringLiteral("Your password"), QStringLiteral("Encrypt Data Files"));
         QCOMPARE(typed, ok ? std::optional<QString>(QStringLiteral("gizli şifre")) : std::nullopt);
+        // Its whole title shows beside the frame's buttons.
+        QVERIFY2(width >= titleWidth + 120,
+                 qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
     }
 };
 
