@@ -202,16 +202,32 @@ DataFileSet::SetCheck DataFileSet::checkSet() const
 
 std::optional<DataFileSet::BadLine> DataFileSet::checkStructure(DataFile file, QByteArrayView content, bool scrambled)
 {
-    const QList<QByteArray> lines = LineFile::splitLines(content);
-    const qsizetype records = std::max<qsizetype>(0, lines.size() - 1);
+    // Runs on every file at every start: the lines are counted and only the ledger's markers are looked at,
+    // without taking the file apart where it is in the program's CR LF form.
+    const LineFile::Shape shape = LineFile::shape(content);
+    const qsizetype records = std::max<qsizetype>(0, shape.lines - 1);
     const int size = recordLines(file);
     if (file == DataFile::DATA) {
         // Every month block starts with its marker; where one is missing, a block before it has the wrong length.
         static const QRegularExpression marker(QStringLiteral("^TARIH\\d{4}(1[0-2]|[1-9])$"));
-        for (qsizetype at = 1; at < lines.size(); at += size) {
-            const QByteArray text = scrambled ? Scrambler::unscramble(lines[at]) : lines[at];
-            if (!marker.match(QLatin1String(text)).hasMatch())
-                return BadLine{at + 1, QStringLiteral("a new month should start there")};
+        const auto isMarker = [&](QByteArrayView line) {
+            const QByteArray text = scrambled ? Scrambler::unscramble(line) : line.toByteArray();
+            return marker.match(QLatin1String(text)).hasMatch();
+        };
+        if (shape.crLfOnly) {
+            qsizetype pos = LineFile::skipLineEnds(content, 0, 1, nullptr);
+            for (qsizetype at = 1; at < shape.lines; at += size) {
+                const qsizetype end = LineFile::skipLineEnds(content, pos, 1, nullptr);
+                if (!isMarker(content.sliced(pos, end - pos - 2)))
+                    return BadLine{at + 1, QStringLiteral("a new month should start there")};
+                pos = LineFile::skipLineEnds(content, end, size - 1, nullptr);
+            }
+        } else {
+            const QList<QByteArray> lines = LineFile::splitLines(content);
+            for (qsizetype at = 1; at < lines.size(); at += size) {
+                if (!isMarker(lines[at]))
+                    return BadLine{at + 1, QStringLiteral("a new month should start there")};
+            }
         }
     }
     if (records % size != 0) {
