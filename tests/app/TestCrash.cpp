@@ -207,11 +207,13 @@ class TestCrash : public QObject
     {
         // Nothing but what a smooth edit says: no failed save, no refused working copy.
         static const QList<QByteArray> expected = {
-            "Save complete....",
-            "Password changed successfully....",
-            "Password is incorrect... PLease check it.",
+            "Save complete....", "Password changed successfully....", "Password is incorrect... PLease check it.",
             "The data files are encrypted. From now on they open only with your password.",
             "The data files are already encrypted.",
+            // The child's new passwords are short; an encrypted set refuses them and keeps its own.
+            "The data files are encrypted with your password, so the new password must have at least 8 characters "
+            "and may not be the initial password, which the password window shows to everyone. The password was not "
+            "changed.",
             "The data files still have the initial password, which the password window shows to everyone. Change it "
             "first (\"Change Data Files Password\"), then encrypt them."};
         for (const QByteArray& line : run.err.split('\n')) {
