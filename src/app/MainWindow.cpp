@@ -183,6 +183,16 @@ bool MainWindow::load()
     m_state.separator = AmountText::machineSeparator(m_session.rules());
     m_AYIRAC->setText(m_state.separator);
 
+    QString told;
+    QString mendError;
+    if (!RegionalSettings::mendFromSealedRules(m_workingSet.files(), &told, &mendError))
+        return endFromLoad(QStringLiteral("AYIRAC.MDF does not match the regional settings sealed in the encrypted "
+                                          "data files, and it could not be written again. No data file was "
+                                          "changed.\n\n") +
+                               mendError,
+                           1);
+    if (!told.isEmpty())
+        m_session.prompter().message(this, told);
     const RegionalSettings::Check check = RegionalSettings::check(m_session.places(), m_session.rules());
     if (check.status != RegionalSettings::Status::Ok)
         return endFromLoad(RegionalSettings::message(check.status), 1);

@@ -75,6 +75,26 @@ RegionalSettings::Check RegionalSettings::check(const Places& places, const Regi
     return c;
 }
 
+bool RegionalSettings::mendFromSealedRules(const DataFileSet& set, QString* told, QString* error)
+{
+    const std::optional<QByteArray> bound = set.boundRules();
+    if (!bound)
+        return true;
+    const QString path = set.places().dataPath(fileName());
+    QByteArray onDisk;
+    LineFile::readRaw(path, &onDisk);
+    if (DataFileSet::rulesOf(onDisk) == *bound)
+        return true;
+    if (!AtRestWriter::replace(path, *bound, error))
+        return false;
+    const QList<QByteArray> lines = LineFile::splitLines(*bound);
+    *told = QStringLiteral("AYIRAC.MDF was changed outside KESENOT: the encrypted data files were written with "
+                           "\"%1\" as the decimal separator and dates as %2. KESENOT goes by the data files and has "
+                           "written AYIRAC.MDF again; no amount or date was converted because of the change.")
+                .arg(CodePage::decode(lines.value(0)), CodePage::decode(lines.value(1)));
+    return true;
+}
+
 QByteArray RegionalSettings::content(const QString& separator, const QString& order)
 {
     return LineFile::joinLines({CodePage::encode(separator), CodePage::encode(order)});

@@ -44,6 +44,10 @@ public:
 
     // The settings file's two lines.
     static QByteArray content(const QString& separator, const QString& order);
+    // An encrypted set carries the rules it was written with, sealed: a settings file that says otherwise was
+    // changed outside KESENOT and is written again from them, so that it never converts the set. What the user
+    // should read about it, or nothing when the file agrees (or the set carries no rules); false on a failed write.
+    static bool mendFromSealedRules(const DataFileSet& set, QString* told, QString* error);
     // Rewrites AYIRAC.MDF as two lines.
     static bool write(const Places& places, const QString& separator, const QString& order, QString* error);
     // The settings file of a new set: this machine's separator and date order.

@@ -112,7 +112,7 @@ std::optional<DataFileSet::SetCheck::Refusal> DataFileSet::SetCheck::refusal() c
     if (unusable)
         return unusable;
     const auto sameForm = [&](int a, int b) {
-        return kinds[a] == kinds[b] && (kinds[a] != SealedFile::Kind::Sealed || headers[a] == headers[b]) &&
+        return kinds[a] == kinds[b] && (kinds[a] != SealedFile::Kind::Sealed || headers[a].sameKey(headers[b])) &&
                (kinds[a] != SealedFile::Kind::Plain || firstLines[a] == firstLines[b]);
     };
     for (int i = 0; i < kCount; ++i) {
@@ -121,17 +121,23 @@ std::optional<DataFileSet::SetCheck::Refusal> DataFileSet::SetCheck::refusal() c
         if (kinds[i] == SealedFile::Kind::Damaged)
             return Refusal{Reason::Damaged, files()[i], false, {}, 0};
     }
-    // What most of the five are is the set; a tie goes to DATA.MDF.
-    int reference = 0;
+    // A file under another file's name is named before anything is compared: its header is the set's.
     for (int i = 0; i < kCount; ++i) {
-        int alike = 0;
-        for (int j = 0; j < kCount; ++j)
-            alike += sameForm(i, j) ? 1 : 0;
-        if (alike * 2 > kCount) {
-            reference = i;
-            break;
-        }
+        if (bindings[i] && bindings[i]->fileName != fileName(files()[i]).toLatin1())
+            return Refusal{Reason::Exchanged, files()[i], true, QString::fromLatin1(bindings[i]->fileName), 0};
     }
+    // What most of the five are is the set; a tie goes to DATA.MDF.
+    const auto majority = [&](const auto& same) {
+        for (int i = 0; i < kCount; ++i) {
+            int alike = 0;
+            for (int j = 0; j < kCount; ++j)
+                alike += same(i, j) ? 1 : 0;
+            if (alike * 2 > kCount)
+                return i;
+        }
+        return 0;
+    };
+    const int reference = majority(sameForm);
     const bool sealedSet = kinds[reference] == SealedFile::Kind::Sealed;
     for (int i = 0; i < kCount; ++i) {
         if (sameForm(i, reference))
@@ -145,6 +151,22 @@ std::optional<DataFileSet::SetCheck::Refusal> DataFileSet::SetCheck::refusal() c
                        sealedSet || kinds[i] == SealedFile::Kind::Sealed,
                        {},
                        0};
+    }
+    if (!sealedSet)
+        return std::nullopt;
+    // The five files of an encrypted set are written together by every save: one of another save (a copy from a
+    // backup put among them, or one the save did not reach) is refused.
+    const auto sameSave = [&](int a, int b) {
+        const auto save = [&](int i) {
+            return std::tuple(headers[i].version, bindings[i] ? bindings[i]->generation : 0,
+                              bindings[i] ? bindings[i]->rules : QByteArray());
+        };
+        return save(a) == save(b);
+    };
+    const int save = majority(sameSave);
+    for (int i = 0; i < kCount; ++i) {
+        if (!sameSave(i, save))
+            return Refusal{Reason::OtherSave, files()[i], true, {}, 0};
     }
     return std::nullopt;
 }
@@ -177,7 +199,7 @@ DataFileSet::SetCheck DataFileSet::checkSet() const
         if (!LineFile::readRaw(path, &contents[i]).ok())
             continue;
         readable[i] = true;
-        check.kinds[i] = SealedFile::kindOf(contents[i], &check.headers[i]);
+        check.kinds[i] = SealedFile::kindOf(contents[i], &check.headers[i], &check.bindings[i]);
         firstLines[i] = firstLineOf(contents[i]);
     }
     // A password may scramble to a text that starts like an encrypted file; five files that are CR LF text
@@ -188,8 +210,10 @@ DataFileSet::SetCheck DataFileSet::checkSet() const
         return readable[i] && LineFile::isCrLfText(contents[i]) && firstLines[i] == firstLines[0];
     });
     for (int i = 0; i < kCount; ++i) {
-        if (scrambledSet)
+        if (scrambledSet) {
             check.kinds[i] = SealedFile::Kind::Plain;
+            check.bindings[i].reset();
+        }
         if (!readable[i] || check.kinds[i] != SealedFile::Kind::Plain)
             continue;
         check.firstLines[i] = firstLines[i];
@@ -241,29 +265,46 @@ std::optional<DataFileSet::BadLine> DataFileSet::checkStructure(DataFile file, Q
 
 DataFileSet::UnlockResult DataFileSet::unlock(QByteArrayView passwordLine, const SealHeader& header)
 {
-    std::unique_ptr<SetKey> key = SealedFile::deriveKey(passwordLine, header);
+    return unlock(passwordLine, SealedFile::deriveKey(passwordLine, header));
+}
+
+DataFileSet::UnlockResult DataFileSet::unlock(QByteArrayView passwordLine, std::unique_ptr<SetKey> key)
+{
     if (!key)
         return {Unlock::Failed, DataFile::DATA, std::nullopt};
     std::optional<DataFile> notOpened;
     std::optional<DataFile> otherLine;
+    std::optional<DataFile> otherSave;
     std::optional<BadLine> badLine;
+    std::optional<std::optional<SealBinding>> firstBinding;
     DataFile badFile = DataFile::DATA;
     int opened = 0;
     for (DataFile f : files()) {
         QByteArray content;
         LineFile::readRaw(atRestPath(f), &content);
-        const std::optional<QByteArray> plain = SealedFile::open(*key, content);
-        if (!plain) {
+        const std::optional<SealedFile::Opened> file = SealedFile::open(*key, content, fileName(f).toLatin1());
+        if (!file) {
             if (!notOpened)
                 notOpened = f;
             continue;
         }
         ++opened;
-        const qsizetype end = plain->indexOf("\r\n");
-        if (QByteArrayView(*plain).first(end < 0 ? plain->size() : end) != passwordLine && !otherLine)
+        const QByteArray& plain = file->plain;
+        const qsizetype end = plain.indexOf("\r\n");
+        if (QByteArrayView(plain).first(end < 0 ? plain.size() : end) != passwordLine && !otherLine)
             otherLine = f;
+        // What the set check compared in the clear, here as authenticated: one save for the five.
+        const auto save = [](const std::optional<SealBinding>& b) {
+            return b ? std::pair(b->generation, b->rules) : std::pair(quint64(0), QByteArray());
+        };
+        if (!firstBinding)
+            firstBinding = file->binding;
+        else if ((file->binding.has_value() != firstBinding->has_value() ||
+                  save(file->binding) != save(*firstBinding)) &&
+                 !otherSave)
+            otherSave = f;
         if (!badLine) {
-            if (auto bad = checkStructure(f, *plain, false)) {
+            if (auto bad = checkStructure(f, plain, false)) {
                 badLine = std::move(bad);
                 badFile = f;
             }
@@ -277,10 +318,62 @@ DataFileSet::UnlockResult DataFileSet::unlock(QByteArrayView passwordLine, const
         return {Unlock::Damaged, *notOpened, std::nullopt};
     if (otherLine)
         return {Unlock::PasswordsDiffer, *otherLine, std::nullopt};
+    if (otherSave)
+        return {Unlock::OtherSave, *otherSave, std::nullopt};
     if (badLine)
         return {Unlock::BadStructure, badFile, badLine};
     m_key = std::move(key);
+    m_generation = *firstBinding ? (*firstBinding)->generation : 0;
+    m_boundRules = *firstBinding ? (*firstBinding)->rules : QByteArray();
     return {Unlock::Opened, DataFile::DATA, std::nullopt};
+}
+
+std::optional<QByteArray> DataFileSet::boundRules() const
+{
+    if (!m_key || m_boundRules.isEmpty())
+        return std::nullopt;
+    return m_boundRules;
+}
+
+QByteArray DataFileSet::rulesOf(QByteArrayView settingsContent)
+{
+    const QList<QByteArray> lines = LineFile::splitLines(settingsContent);
+    if (lines.size() < 2)
+        return {};
+    const QByteArray rules = LineFile::joinLines(lines.first(2));
+    return rules.size() <= SealBinding::kMaxText ? rules : QByteArray();
+}
+
+QByteArray DataFileSet::rulesToBind() const
+{
+    if (!m_boundRules.isEmpty())
+        return m_boundRules;
+    QByteArray settings;
+    if (!LineFile::readRaw(m_places.dataPath(settingsFileName()), &settings).ok())
+        return {};
+    return rulesOf(settings);
+}
+
+QByteArray DataFileSet::sealed(const SetKey& key, DataFile file, const QByteArray& plain, quint64 generation,
+                               const QByteArray& rules) const
+{
+    return SealedFile::seal(key, {fileName(file).toLatin1(), generation, rules}, plain);
+}
+
+std::optional<SealedFile::Opened> DataFileSet::openAtRest(DataFile file, QString* why) const
+{
+    QByteArray content;
+    const LineFile::ReadResult read = LineFile::readRaw(atRestPath(file), &content);
+    if (!read.ok()) {
+        *why = QStringLiteral("%1: %2").arg(atRestPath(file), read.status == LineFile::Status::NotFound
+                                                                  ? QStringLiteral("file not found")
+                                                                  : read.error);
+        return std::nullopt;
+    }
+    std::optional<SealedFile::Opened> opened = SealedFile::open(*m_key, content, fileName(file).toLatin1());
+    if (!opened)
+        *why = QStringLiteral("%1: it is damaged, cut short or not a file of this set").arg(atRestPath(file));
+    return opened;
 }
 
 bool DataFileSet::isEmptyDataFolder(const QString& settingsFileName) const
@@ -307,7 +400,7 @@ bool DataFileSet::writeSuppliedSet(QString* error) const
     return true;
 }
 
-std::optional<QByteArray> DataFileSet::plainOf(QByteArrayView atRest, QString* why) const
+std::optional<QByteArray> DataFileSet::plainOf(DataFile file, QByteArrayView atRest, QString* why) const
 {
     // Without a key the set is scrambled, whatever the first bytes of its password line look like.
     if (SealedFile::kindOf(atRest) == SealedFile::Kind::Plain || (!m_key && LineFile::isCrLfText(atRest))) {
@@ -321,21 +414,23 @@ std::optional<QByteArray> DataFileSet::plainOf(QByteArrayView atRest, QString* w
         *why = QStringLiteral("it is encrypted, and the set was not opened with a password");
         return std::nullopt;
     }
-    std::optional<QByteArray> plain = SealedFile::open(*m_key, atRest);
-    if (!plain)
+    std::optional<SealedFile::Opened> opened = SealedFile::open(*m_key, atRest, fileName(file).toLatin1());
+    if (!opened) {
         *why = QStringLiteral("it is damaged, cut short or not a file of this set");
-    return plain;
+        return std::nullopt;
+    }
+    return std::move(opened->plain);
 }
 
-QByteArray DataFileSet::atRestForm(const QByteArray& plain) const
+QByteArray DataFileSet::nextSaveForm(DataFile file, const QByteArray& plain) const
 {
-    return m_key ? SealedFile::seal(*m_key, plain) : Scrambler::scramble(plain);
+    return m_key ? sealed(*m_key, file, plain, m_generation + 1, rulesToBind()) : Scrambler::scramble(plain);
 }
 
 bool DataFileSet::writeWorkingCopyFrom(DataFile file, QByteArrayView atRest, QString* error) const
 {
     QString why;
-    const std::optional<QByteArray> plain = plainOf(atRest, &why);
+    const std::optional<QByteArray> plain = plainOf(file, atRest, &why);
     if (!plain) {
         appendError(error, QStringLiteral("%1: %2").arg(atRestPath(file), why));
         return false;
@@ -433,8 +528,12 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
         result.written = false;
     };
 
+    // The plain content of every working copy that goes into the data folder.
     std::vector<std::pair<DataFile, QByteArray>> changed;
     std::vector<DataFile> unchanged;
+    // The latest save of an encrypted set found at rest: the next save goes above it, even when another start
+    // (putting kept changes in place) wrote one this run did not.
+    quint64 generation = m_generation;
     for (DataFile f : files()) {
         const InStep now{stampOf(workingPath(f)), stampOf(atRestPath(f))};
         if (now.working.size >= 0 && now == m_inStep[indexOf(f)])
@@ -450,21 +549,24 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
         QByteArray current;
         const bool atRestRead = LineFile::readRaw(atRestPath(f), &current).ok();
         // The scramble keeps line ends, so a scrambled file counts as its plain one; a sealed one is opened.
-        const std::optional<QByteArray> currentPlain =
-            m_key && atRestRead ? SealedFile::open(*m_key, current) : std::nullopt;
+        const std::optional<SealedFile::Opened> currentOpened =
+            m_key && atRestRead ? SealedFile::open(*m_key, current, fileName(f).toLatin1()) : std::nullopt;
         const QByteArrayView reference = !atRestRead ? QByteArrayView()
-                                         : m_key     ? (currentPlain ? QByteArrayView(*currentPlain) : QByteArrayView())
-                                                     : QByteArrayView(current);
+                                         : m_key
+                                             ? (currentOpened ? QByteArrayView(currentOpened->plain) : QByteArrayView())
+                                             : QByteArrayView(current);
+        if (currentOpened && currentOpened->binding)
+            generation = std::max(generation, currentOpened->binding->generation);
         if (const auto why = checkWorkingCopy(f, plain, reference)) {
             result.refused.append({f, *why});
             continue;
         }
-        if (m_key ? currentPlain && *currentPlain == plain : atRestRead && current == Scrambler::scramble(plain)) {
+        if (m_key ? currentOpened && currentOpened->plain == plain
+                  : atRestRead && current == Scrambler::scramble(plain)) {
             unchanged.push_back(f);
             continue;
         }
-        // Line ends map to themselves, so a file in the program's own CR LF form scrambles in one pass.
-        changed.emplace_back(f, atRestForm(plain));
+        changed.emplace_back(f, std::move(plain));
     }
     for (DataFile f : unchanged)
         markInStep(f);
@@ -478,17 +580,53 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
         failed(why);
         return result;
     }
-    if (changed.size() + size_t(alongside.size()) == 1) {
-        const auto& [path, content] = changed.empty()
+
+    // An encrypted set is saved whole: every save writes the five files with the next generation, so that a file
+    // of another save never passes for one of this. The files that did not change are sealed again as they lie.
+    std::vector<std::pair<DataFile, QByteArray>> toWrite;
+    QByteArray rules;
+    if (m_key) {
+        rules = rulesToBind();
+        // Settings that change with the files (a conversion to the machine's rules) are what the files are bound to.
+        for (const auto& [name, content] : alongside) {
+            if (name == settingsFileName())
+                rules = rulesOf(content);
+        }
+        std::array<std::optional<QByteArray>, kCount> plains;
+        for (auto& [f, plain] : changed)
+            plains[indexOf(f)] = std::move(plain);
+        for (DataFile f : files()) {
+            if (plains[indexOf(f)])
+                continue;
+            std::optional<SealedFile::Opened> opened = openAtRest(f, &why);
+            if (!opened) {
+                failed(why);
+                return result;
+            }
+            if (opened->binding)
+                generation = std::max(generation, opened->binding->generation);
+            plains[indexOf(f)] = std::move(opened->plain);
+        }
+        ++generation;
+        for (DataFile f : files())
+            toWrite.emplace_back(f, sealed(*m_key, f, *plains[indexOf(f)], generation, rules));
+    } else {
+        // Line ends map to themselves, so a file in the program's own CR LF form scrambles in one pass.
+        for (const auto& [f, plain] : changed)
+            toWrite.emplace_back(f, Scrambler::scramble(plain));
+    }
+
+    if (toWrite.size() + size_t(alongside.size()) == 1) {
+        const auto& [path, content] = toWrite.empty()
                                           ? std::pair(m_places.dataPath(alongside[0].first), alongside[0].second)
-                                          : std::pair(atRestPath(changed[0].first), changed[0].second);
+                                          : std::pair(atRestPath(toWrite[0].first), toWrite[0].second);
         if (!AtRestWriter::replace(path, content, &why)) {
             failed(why);
             return result;
         }
     } else {
         SetTransaction transaction(m_places.dataFolder());
-        for (const auto& [f, content] : changed)
+        for (const auto& [f, content] : toWrite)
             transaction.replace(fileName(f), content);
         for (const auto& [name, content] : alongside)
             transaction.replace(name, content);
@@ -497,8 +635,17 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
             return result;
         }
     }
-    for (const auto& entry : changed)
-        markInStep(entry.first);
+    if (m_key) {
+        m_generation = generation;
+        m_boundRules = rules;
+    }
+    const auto wasRefused = [&](DataFile f) {
+        return std::any_of(result.refused.begin(), result.refused.end(), [&](const auto& r) { return r.first == f; });
+    };
+    for (const auto& entry : toWrite) {
+        if (!wasRefused(entry.first))
+            markInStep(entry.first);
+    }
     return result;
 }
 
@@ -588,15 +735,26 @@ void DataFileSet::seal()
 
 bool DataFileSet::changePassword(const QByteArray& newPlainLine, QString* error)
 {
-    std::unique_ptr<SetKey> key;
-    if (m_key) {
-        key = SealedFile::deriveKey(newPlainLine, m_key->header.withNewSalt());
-        if (!key) {
-            appendError(error, QStringLiteral("No key could be made for the new password (not enough memory)."));
-            return false;
-        }
+    const std::optional<SealHeader> header = headerForNewPassword();
+    return changePassword(newPlainLine, header ? SealedFile::deriveKey(newPlainLine, *header) : nullptr, error);
+}
+
+std::optional<SealHeader> DataFileSet::headerForNewPassword() const
+{
+    if (!m_key)
+        return std::nullopt;
+    return m_key->header.withNewSalt();
+}
+
+bool DataFileSet::changePassword(const QByteArray& newPlainLine, std::unique_ptr<SetKey> newKey, QString* error)
+{
+    if (m_key && !newKey) {
+        appendError(error, QStringLiteral("No key could be made for the new password (not enough memory)."));
+        return false;
     }
-    return replaceAll(std::move(key), &newPlainLine, error);
+    if (!m_key)
+        newKey.reset();
+    return replaceAll(std::move(newKey), &newPlainLine, error);
 }
 
 bool DataFileSet::encrypt(const KeyCost& cost, QString* error)
@@ -605,7 +763,15 @@ bool DataFileSet::encrypt(const KeyCost& cost, QString* error)
         appendError(error, QStringLiteral("The password of the data files is not known yet."));
         return false;
     }
-    std::unique_ptr<SetKey> key = SealedFile::deriveKey(m_passwordLine, SealHeader::fresh(cost));
+    return encrypt(SealedFile::deriveKey(m_passwordLine, SealHeader::fresh(cost)), error);
+}
+
+bool DataFileSet::encrypt(std::unique_ptr<SetKey> key, QString* error)
+{
+    if (m_passwordLine.isNull()) {
+        appendError(error, QStringLiteral("The password of the data files is not known yet."));
+        return false;
+    }
     if (!key) {
         appendError(error, QStringLiteral("No key could be made for the password (not enough memory)."));
         return false;
@@ -625,6 +791,8 @@ bool DataFileSet::replaceAll(std::unique_ptr<SetKey> key, const QByteArray* newP
     // Every working copy, as it stands (so changes the data folder is still missing go along); all five reach
     // the data folder in one set transaction or none does.
     std::array<QByteArray, kCount> plain;
+    const quint64 generation = m_generation + 1;
+    const QByteArray rules = rulesToBind();
     SetTransaction transaction(m_places.dataFolder());
     for (int i = 0; i < kCount; ++i) {
         const DataFile f = files()[i];
@@ -639,7 +807,7 @@ bool DataFileSet::replaceAll(std::unique_ptr<SetKey> key, const QByteArray* newP
         QByteArray atRest;
         QString why;
         const std::optional<QByteArray> atRestPlain =
-            LineFile::readRaw(atRestPath(f), &atRest).ok() ? plainOf(atRest, &why) : std::nullopt;
+            LineFile::readRaw(atRestPath(f), &atRest).ok() ? plainOf(f, atRest, &why) : std::nullopt;
         if (const auto refused =
                 checkWorkingCopy(f, content, atRestPlain ? QByteArrayView(*atRestPlain) : QByteArrayView())) {
             appendError(error, QStringLiteral("%1: %2").arg(workingPath(f), *refused));
@@ -649,7 +817,8 @@ bool DataFileSet::replaceAll(std::unique_ptr<SetKey> key, const QByteArray* newP
             const qsizetype firstEnd = content.indexOf("\r\n");
             content = *newPlainLine + "\r\n" + (firstEnd < 0 ? QByteArray() : content.mid(firstEnd + 2));
         }
-        transaction.replace(fileName(f), key ? SealedFile::seal(*key, content) : Scrambler::scramble(content));
+        transaction.replace(fileName(f),
+                            key ? sealed(*key, f, content, generation, rules) : Scrambler::scramble(content));
         plain[i] = std::move(content);
     }
 
@@ -661,6 +830,8 @@ bool DataFileSet::replaceAll(std::unique_ptr<SetKey> key, const QByteArray* newP
     }
     // From here the data folder holds the new form; the working copies and the key follow it.
     m_key = std::move(key);
+    m_generation = m_key ? generation : 0;
+    m_boundRules = m_key ? rules : QByteArray();
     bool ok = outcome == SetTransaction::Outcome::Committed;
     if (!ok)
         appendError(error, why);

@@ -79,6 +79,8 @@ public:
         std::array<QByteArray, kCount> firstLines;
         std::array<SealedFile::Kind, kCount> kinds{};
         std::array<SealHeader, kCount> headers;
+        // What each encrypted file is bound to (none for a scrambled file or one of the first sealed version).
+        std::array<std::optional<SealBinding>, kCount> bindings;
 
         // Why the five cannot be opened together, and the file that says so: the first one in set order
         // that differs from what most of the others are.
@@ -89,7 +91,9 @@ public:
             Damaged,         // an encrypted file cut short or changed, or one that is not encrypted like the rest
             UnknownVersion,  // encrypted by a later version
             NotUsable,       // not a plain file of the user's (a link, a named pipe...), or far too large
-            BadStructure     // its lines are not records of its layout
+            BadStructure,    // its lines are not records of its layout
+            Exchanged,       // an encrypted file that holds the data of another file of the set
+            OtherSave        // an encrypted file of another save of the set than the others (an older copy)
         };
         struct Refusal
         {
@@ -97,7 +101,8 @@ public:
             DataFile file;
             // Encrypted files are involved: differing password lines are then files of different sets.
             bool encrypted = false;
-            // What is wrong with a file that is not usable or not whole, and the line where its records break.
+            // What is wrong with a file that is not usable or not whole, and the line where its records break;
+            // for an exchanged file, the name of the file whose data it holds.
             QString detail;
             qsizetype line = 0;
         };
@@ -125,6 +130,7 @@ public:
         Damaged,         // some files open and 'file' does not
         PasswordsDiffer, // 'file' opens but holds another password line
         BadStructure,    // 'file' opens but its records are not whole
+        OtherSave,       // 'file' opens but was written by another save of the set than DATA.MDF
         Failed           // no key could be derived (out of memory)
     };
     struct UnlockResult
@@ -134,8 +140,16 @@ public:
         std::optional<BadLine> badLine;
     };
     UnlockResult unlock(QByteArrayView passwordLine, const SealHeader& header);
+    // The same with the key already derived (off the window thread) for the typed password; a null key is a
+    // derivation that failed.
+    UnlockResult unlock(QByteArrayView passwordLine, std::unique_ptr<SetKey> key);
     bool isEncrypted() const { return m_key != nullptr; }
     const SetKey* key() const { return m_key.get(); }
+    // The regional rules (the settings file's two lines) the encrypted set is bound to; none for a scrambled set
+    // or one sealed before sets were bound.
+    std::optional<QByteArray> boundRules() const;
+    // The settings file's two lines as they are bound into sealed files, or empty when it does not have two.
+    static QByteArray rulesOf(QByteArrayView settingsContent);
 
     // The first start: the data folder holds none of the six files of a set.
     bool isEmptyDataFolder(const QString& settingsFileName) const;
@@ -176,10 +190,12 @@ public:
     void setPasswordLine(const QByteArray& plainLine) { m_passwordLine = plainLine; }
     QByteArray passwordLine() const { return m_passwordLine; }
 
-    // An at-rest file's plain content, or why it has none: unscrambled, or opened with the set's key.
-    std::optional<QByteArray> plainOf(QByteArrayView atRest, QString* why) const;
-    // Plain content in the set's at-rest form: scrambled, or sealed with the set's key.
-    QByteArray atRestForm(const QByteArray& plain) const;
+    // An at-rest file's plain content, or why it has none: unscrambled, or opened with the set's key (and bound
+    // to 'file's name).
+    std::optional<QByteArray> plainOf(DataFile file, QByteArrayView atRest, QString* why) const;
+    // Plain content in the at-rest form of the set's next save: scrambled, or sealed with the set's key for the
+    // save after the one in the data folder. The five files of one save go together.
+    QByteArray nextSaveForm(DataFile file, const QByteArray& plain) const;
 
     LineFile::ReadResult readWorkingCopy(DataFile file) const;
     // Working-copy rewrite through AKTARMA: line 1 is kept (the set's password line when the working copy
@@ -202,8 +218,14 @@ public:
     // Puts a new password line into all five working copies and the at-rest files, or into none. An encrypted
     // set is sealed again with a key of the new password and a new salt.
     bool changePassword(const QByteArray& newPlainLine, QString* error);
+    // The same with the new password's key already derived for the header headerForNewPassword() gives; an
+    // encrypted set needs it, a scrambled one takes none.
+    bool changePassword(const QByteArray& newPlainLine, std::unique_ptr<SetKey> newKey, QString* error);
+    std::optional<SealHeader> headerForNewPassword() const;
     // Seals all five at-rest files with a key derived from the set's password line, or none of them.
     bool encrypt(const KeyCost& cost, QString* error);
+    // The same with the key already derived for the set's password line and a fresh header.
+    bool encrypt(std::unique_ptr<SetKey> key, QString* error);
     // Scrambles all five again, or none of them.
     bool removeEncryption(QString* error);
 
@@ -231,6 +253,12 @@ private:
     // All five at-rest files anew in the form of 'key' (scrambled when null), with 'newPlainLine' as their
     // password line when given, in one set transaction; the working copies follow.
     bool replaceAll(std::unique_ptr<SetKey> key, const QByteArray* newPlainLine, QString* error);
+    // An at-rest file opened with the set's key, with what it is bound to.
+    std::optional<SealedFile::Opened> openAtRest(DataFile file, QString* why) const;
+    QByteArray sealed(const SetKey& key, DataFile file, const QByteArray& plain, quint64 generation,
+                      const QByteArray& rules) const;
+    // The rules a save binds: those the set is bound to, else the settings file's in the data folder.
+    QByteArray rulesToBind() const;
 
     Places m_places;
     mutable std::array<InStep, kCount> m_inStep;
@@ -238,5 +266,8 @@ private:
     mutable QByteArray m_passwordLine;
     // The key of an encrypted set, from the password typed at start; wiped when the run ends.
     std::unique_ptr<SetKey> m_key;
+    // The latest save of an encrypted set this run knows of, and the rules it is bound to.
+    mutable quint64 m_generation = 0;
+    mutable QByteArray m_boundRules;
     bool m_sealed = false;
 };

@@ -149,6 +149,18 @@ bool PasswordCheckDialog::refuse(const DataFileSet::SetCheck::Refusal& refusal)
                    .arg(refusal.line)
                    .arg(refusal.detail);
         break;
+    case Reason::Exchanged:
+        text = QStringLiteral("%1 holds the data of %2: the encrypted data files were exchanged or renamed. KESENOT "
+                              "does not open them, so that no record lands in the wrong place. No data file was "
+                              "changed.")
+                   .arg(name, refusal.detail);
+        break;
+    case Reason::OtherSave:
+        text = QStringLiteral("%1 is not from the same save as the other encrypted data files: an older or newer copy "
+                              "of it was put among them. KESENOT does not open the set, so that no change is lost or "
+                              "mixed. No data file was changed.")
+                   .arg(name);
+        break;
     }
     m_session.prompter().message(this, text);
 
@@ -280,10 +292,12 @@ void PasswordCheckDialog::openEncryptedSet()
         return;
     case DataFileSet::Unlock::Damaged:
     case DataFileSet::Unlock::PasswordsDiffer:
+    case DataFileSet::Unlock::OtherSave:
     case DataFileSet::Unlock::BadStructure: {
         using Reason = DataFileSet::SetCheck::Reason;
         const Reason reason = result.outcome == DataFileSet::Unlock::Damaged           ? Reason::Damaged
                               : result.outcome == DataFileSet::Unlock::PasswordsDiffer ? Reason::PasswordsDiffer
+                              : result.outcome == DataFileSet::Unlock::OtherSave       ? Reason::OtherSave
                                                                                        : Reason::BadStructure;
         const auto bad = result.badLine.value_or(DataFileSet::BadLine{});
         if (refuse({reason, result.file, true, bad.what, bad.line}) && !load())

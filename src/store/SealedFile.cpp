@@ -113,7 +113,7 @@ QByteArray SealHeader::bytes() const
 {
     QByteArray out;
     out.reserve(kSize);
-    out.append(SealedFile::magic());
+    out.append(SealedFile::magicOf(version));
     out.append(setId);
     out.append(salt);
     char number[8];
@@ -124,16 +124,35 @@ QByteArray SealHeader::bytes() const
     return out;
 }
 
-SealedFile::Kind SealedFile::kindOf(QByteArrayView content, SealHeader* header)
+QByteArray SealBinding::bytes() const
+{
+    QByteArray out;
+    char number[8];
+    qToLittleEndian(generation, number);
+    out.append(number, 8);
+    out.append(char(quint8(fileName.size())));
+    out.append(fileName);
+    out.append(char(quint8(rules.size())));
+    out.append(rules);
+    return out;
+}
+
+SealedFile::Kind SealedFile::kindOf(QByteArrayView content, SealHeader* header, std::optional<SealBinding>* binding)
 {
     if (!content.startsWith(kFamily))
         return Kind::Plain;
-    if (content.size() < magic().size() || !content.startsWith(magic()))
+    int version = 0;
+    for (int v : {1, SealHeader::kVersion}) {
+        if (content.startsWith(magicOf(v)))
+            version = v;
+    }
+    if (version == 0)
         return Kind::UnknownVersion;
     if (content.size() < SealHeader::kSize + kStreamHeader + kTag)
         return Kind::Damaged;
     qsizetype at = magic().size();
     SealHeader h;
+    h.version = version;
     h.setId = content.sliced(at, SealHeader::kIdSize).toByteArray();
     at += SealHeader::kIdSize;
     h.salt = content.sliced(at, SealHeader::kSaltSize).toByteArray();
@@ -146,8 +165,32 @@ SealedFile::Kind SealedFile::kindOf(QByteArrayView content, SealHeader* header)
     if (h.cost.operations < crypto_pwhash_OPSLIMIT_MIN || h.cost.operations > kMaxOperations ||
         h.cost.memoryBytes < crypto_pwhash_MEMLIMIT_MIN || h.cost.memoryBytes > kMemoryBytes)
         return Kind::Damaged;
+    std::optional<SealBinding> b;
+    if (version >= 2) {
+        at = SealHeader::kSize;
+        // The binding's texts are counted by one byte each; a file too short for what they say is cut.
+        const auto text = [&](QByteArray* out) {
+            if (at >= content.size())
+                return false;
+            const qsizetype size = quint8(content[at]);
+            if (content.size() - at - 1 < size)
+                return false;
+            *out = content.sliced(at + 1, size).toByteArray();
+            at += 1 + size;
+            return true;
+        };
+        b.emplace();
+        if (content.size() - at < 8)
+            return Kind::Damaged;
+        b->generation = qFromLittleEndian<quint64>(content.data() + at);
+        at += 8;
+        if (!text(&b->fileName) || !text(&b->rules) || content.size() - at < kStreamHeader + kTag)
+            return Kind::Damaged;
+    }
     if (header)
         *header = h;
+    if (binding)
+        *binding = std::move(b);
     return Kind::Sealed;
 }
 
@@ -160,10 +203,13 @@ std::unique_ptr<SetKey> SealedFile::deriveKey(QByteArrayView password, const Sea
     return key;
 }
 
-QByteArray SealedFile::seal(const SetKey& key, QByteArrayView plain)
+QByteArray SealedFile::seal(const SetKey& key, const SealBinding& binding, QByteArrayView plain)
 {
     initialised();
-    const QByteArray header = key.header.bytes();
+    SealHeader current = key.header;
+    current.version = SealHeader::kVersion;
+    Q_ASSERT(binding.fileName.size() <= SealBinding::kMaxText && binding.rules.size() <= SealBinding::kMaxText);
+    const QByteArray header = current.bytes() + binding.bytes();
     const qsizetype chunks = std::max<qsizetype>(1, (plain.size() + kChunk - 1) / kChunk);
     QByteArray out(header.size() + kStreamHeader + plain.size() + chunks * kTag, Qt::Uninitialized);
     std::memcpy(out.data(), header.constData(), size_t(header.size()));
@@ -176,7 +222,8 @@ QByteArray SealedFile::seal(const SetKey& key, QByteArrayView plain)
         const qsizetype size = std::min(kChunk, plain.size() - i * kChunk);
         const bool last = i == chunks - 1;
         unsigned long long written = 0;
-        // The header goes with every chunk as additional data, so no byte of it can change unnoticed.
+        // The header and the binding go with every chunk as additional data, so no byte of them can change
+        // unnoticed.
         crypto_secretstream_xchacha20poly1305_push(
             &state, to, &written, from + i * kChunk, size_t(size),
             reinterpret_cast<const unsigned char*>(header.constData()), size_t(header.size()),
@@ -187,18 +234,23 @@ QByteArray SealedFile::seal(const SetKey& key, QByteArrayView plain)
     return out;
 }
 
-std::optional<QByteArray> SealedFile::open(const SetKey& key, QByteArrayView content)
+std::optional<SealedFile::Opened> SealedFile::open(const SetKey& key, QByteArrayView content, QByteArrayView fileName)
 {
     SealHeader header;
-    if (kindOf(content, &header) != Kind::Sealed || !(header == key.header))
+    std::optional<SealBinding> binding;
+    if (kindOf(content, &header, &binding) != Kind::Sealed || !header.sameKey(key.header))
         return std::nullopt;
-    const QByteArrayView headerBytes = content.first(SealHeader::kSize);
-    const auto* stream = reinterpret_cast<const unsigned char*>(content.data()) + SealHeader::kSize;
+    // Another file's data under this name (files exchanged or renamed) is not this file.
+    if (binding && binding->fileName != fileName)
+        return std::nullopt;
+    const qsizetype headerSize = SealHeader::kSize + (binding ? binding->bytes().size() : 0);
+    const QByteArrayView headerBytes = content.first(headerSize);
+    const auto* stream = reinterpret_cast<const unsigned char*>(content.data()) + headerSize;
     crypto_secretstream_xchacha20poly1305_state state;
     if (crypto_secretstream_xchacha20poly1305_init_pull(&state, stream, key.key.bytes()) != 0)
         return std::nullopt;
     const unsigned char* from = stream + kStreamHeader;
-    qsizetype left = content.size() - SealHeader::kSize - kStreamHeader;
+    qsizetype left = content.size() - headerSize - kStreamHeader;
     QByteArray plain(left, Qt::Uninitialized);
     auto* to = reinterpret_cast<unsigned char*>(plain.data());
     qsizetype size = 0;
@@ -225,5 +277,5 @@ std::optional<QByteArray> SealedFile::open(const SetKey& key, QByteArrayView con
         return std::nullopt;
     }
     plain.truncate(size);
-    return plain;
+    return Opened{std::move(plain), std::move(binding)};
 }

@@ -107,14 +107,24 @@ bool UnsavedChanges::keep(const DataFileSet& set, const QDateTime& since, QStrin
         QByteArray content;
         const LineFile::ReadResult working = LineFile::readRaw(set.workingPath(f), &content);
         if (working.ok()) {
-            transaction.replace(DataFileSet::fileName(f), set.atRestForm(content));
+            transaction.replace(DataFileSet::fileName(f), set.nextSaveForm(f, content));
             continue;
         }
-        // A file this run never changed is kept as the data folder has it, so the kept set is whole.
+        // A file this run never changed is kept as the data folder has it, so the kept set is whole. An encrypted
+        // one is sealed again with the others, as one save.
         const LineFile::ReadResult atRest = LineFile::readRaw(set.atRestPath(f), &content);
         if (!atRest.ok()) {
             *error = QStringLiteral("%1: %2").arg(set.atRestPath(f), atRest.error);
             return false;
+        }
+        if (set.isEncrypted()) {
+            QString why;
+            const std::optional<QByteArray> plain = set.plainOf(f, content, &why);
+            if (!plain) {
+                *error = QStringLiteral("%1: %2").arg(set.atRestPath(f), why);
+                return false;
+            }
+            content = set.nextSaveForm(f, *plain);
         }
         transaction.replace(DataFileSet::fileName(f), content);
     }
@@ -142,7 +152,7 @@ UnsavedChanges::Adopt UnsavedChanges::adopt(const DataFileSet& set, const Kept& 
     QString why;
     std::optional<QByteArray> currentPlain;
     if (const auto read = LineFile::readRaw(set.atRestPath(DataFile::DATA), &currentData); read.ok())
-        currentPlain = set.plainOf(currentData, &why);
+        currentPlain = set.plainOf(DataFile::DATA, currentData, &why);
     if (!currentPlain) {
         *error = QStringLiteral("%1: %2").arg(set.atRestPath(DataFile::DATA), why);
         return Adopt::Failed;
@@ -172,7 +182,7 @@ UnsavedChanges::Adopt UnsavedChanges::adopt(const DataFileSet& set, const Kept& 
             *error = QStringLiteral("%1: %2").arg(path, read.error);
             return Adopt::Refused;
         }
-        const std::optional<QByteArray> plain = set.plainOf(content, &why);
+        const std::optional<QByteArray> plain = set.plainOf(f, content, &why);
         if (!plain) {
             *error = QStringLiteral("%1: %2").arg(path, why);
             return Adopt::Refused;

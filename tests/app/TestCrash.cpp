@@ -74,14 +74,15 @@ class TestCrash : public QObject
     // An at-rest file's plain lines, whether scrambled or encrypted with 'password'.
     Lines plainLines(const QString& path, const QString& password)
     {
+        const QString name = QFileInfo(path).fileName();
         const QByteArray content = TempFolders::readAll(path);
         SealHeader header;
         if (SealedFile::kindOf(content, &header) != SealedFile::Kind::Sealed)
             return TempFolders::unscrambledLines(path);
-        if (!m_key || !(m_key->header == header))
+        if (!m_key || !m_key->header.sameKey(header))
             m_key = SealedFile::deriveKey(CodePage::encode(password), header);
-        const std::optional<QByteArray> plain = SealedFile::open(*m_key, content);
-        return plain ? LineFile::splitLines(*plain) : Lines{"(cannot be opened)"};
+        const std::optional<SealedFile::Opened> opened = SealedFile::open(*m_key, content, name.toLatin1());
+        return opened ? LineFile::splitLines(opened->plain) : Lines{"(cannot be opened)"};
     }
 
     QString dataFolder() const { return m_tmp->dataFolder(); }

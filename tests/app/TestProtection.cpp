@@ -217,11 +217,11 @@ private Q_SLOTS:
         QCOMPARE(SealedFile::kindOf(TempFolders::readAll(path), &header), SealedFile::Kind::Sealed);
         const std::unique_ptr<SetKey> key = SealedFile::deriveKey(kPassword, header);
         QVERIFY(key);
-        std::optional<QByteArray> plain = SealedFile::open(*key, TempFolders::readAll(path));
-        QVERIFY(plain);
-        Lines lines = LineFile::splitLines(*plain);
+        std::optional<SealedFile::Opened> opened = SealedFile::open(*key, TempFolders::readAll(path), "DATA.MDF");
+        QVERIFY(opened && opened->binding);
+        Lines lines = LineFile::splitLines(opened->plain);
         lines.insert(3, "one line too many");
-        const QByteArray damaged = SealedFile::seal(*key, LineFile::joinLines(lines));
+        const QByteArray damaged = SealedFile::seal(*key, *opened->binding, LineFile::joinLines(lines));
         TempFolders::writeAll(path, damaged);
         const Lines before = atRest(h);
 
@@ -436,12 +436,106 @@ private Q_SLOTS:
         StartupHarness h;
         writeEncryptedSet(h);
         const QString path = h.set().atRestPath(DataFile::TAKSIT);
-        TempFolders::writeAll(path, "KESENOT-ENC2" + TempFolders::readAll(path).mid(12));
+        TempFolders::writeAll(path, "KESENOT-ENC3" + TempFolders::readAll(path).mid(12));
         h.prompter.answers = {false};
         QVERIFY(!h.startToPasswordWindow());
         QCOMPARE(h.prompter.texts().value(0),
                  QStringLiteral("TAKSIT.MDF was encrypted by a later version of KESENOT, which this version cannot "
                                 "read."));
+    }
+
+    // Encrypted files exchanged or renamed, or one put back from an older save: refused by name, before the
+    // password where the binding shows it and once the password opened the set where only the sealed data do.
+    void aFileOutOfPlaceIsRefusedByName_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("beforePassword");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("statement sides exchanged")
+            << QStringLiteral("statements") << true
+            << QStringLiteral("EKSTREODENECEK.MDF holds the data of EKSTREODENEN.MDF: the encrypted data files were "
+                              "exchanged or renamed. KESENOT does not open them, so that no record lands in the wrong "
+                              "place. No data file was changed.");
+        QTest::newRow("cards and purchases exchanged")
+            << QStringLiteral("cards") << true
+            << QStringLiteral("TAKSIT.MDF holds the data of KART.MDF: the encrypted data files were exchanged or "
+                              "renamed. KESENOT does not open them, so that no record lands in the wrong place. No "
+                              "data file was changed.");
+        QTest::newRow("one file of an older save")
+            << QStringLiteral("older") << true
+            << QStringLiteral("TAKSIT.MDF is not from the same save as the other encrypted data files: an older or "
+                              "newer copy of it was put among them. KESENOT does not open the set, so that no change "
+                              "is lost or mixed. No data file was changed.");
+        // The generation in the clear made to agree: the sealed data still tell.
+        QTest::newRow("an older file with the save number changed")
+            << QStringLiteral("relabelled") << false
+            << QStringLiteral("TAKSIT.MDF cannot be opened: it is damaged, cut short, or not encrypted like the other "
+                              "data files.");
+    }
+    void aFileOutOfPlaceIsRefusedByName()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, beforePassword);
+        QFETCH(QString, message);
+        StartupHarness h;
+        writeEncryptedSet(h);
+        const QString taksit = h.set().atRestPath(DataFile::TAKSIT);
+        const auto exchange = [](const QString& a, const QString& b) {
+            const QByteArray first = TempFolders::readAll(a);
+            TempFolders::writeAll(a, TempFolders::readAll(b));
+            TempFolders::writeAll(b, first);
+        };
+        if (fault == QLatin1String("statements")) {
+            exchange(h.set().atRestPath(DataFile::EKSTREODENECEK), h.set().atRestPath(DataFile::EKSTREODENEN));
+        } else if (fault == QLatin1String("cards")) {
+            exchange(taksit, h.set().atRestPath(DataFile::KART));
+        } else {
+            // A save in between raises the set's generation; then the older TAKSIT.MDF is put back.
+            const QByteArray older = TempFolders::readAll(taksit);
+            QVERIFY(h.startToPasswordWindow() && h.logIn(QString::fromUtf8(kPassword)));
+            QVERIFY(addCard(h, QStringLiteral("Second card")));
+            h.mainWindow()->shutdown();
+            QByteArray putBack = older;
+            if (fault == QLatin1String("relabelled")) {
+                const QByteArray now = TempFolders::readAll(taksit);
+                putBack.replace(SealHeader::kSize, 8, now.mid(SealHeader::kSize, 8));
+                QVERIFY(putBack != older);
+            }
+            TempFolders::writeAll(taksit, putBack);
+            h.restart();
+        }
+        const Lines before = atRest(h);
+
+        h.prompter.clear();
+        h.prompter.answers = {false}; // no backup in its place
+        QCOMPARE(h.startToPasswordWindow(), !beforePassword);
+        if (!beforePassword)
+            QVERIFY(!h.logIn(QString::fromUtf8(kPassword)));
+        QCOMPARE(h.prompter.texts().value(0), message);
+        QCOMPARE(h.endCodes, QList<int>{1});
+        QVERIFY(!h.anyWorkingCopy());
+        QCOMPARE(atRest(h), before);
+    }
+
+    // The regional rules an encrypted set was written with are sealed in it: AYIRAC.MDF changed outside KESENOT is
+    // written again from them, and no date or amount is converted because of it.
+    void aChangedSettingsFileNeverConvertsAnEncryptedSet()
+    {
+        StartupHarness h;
+        writeEncryptedSet(h);
+        h.writeSettings(".", "aa/gg/yyyy");
+        QVERIFY(h.startToPasswordWindow() && h.logIn(QString::fromUtf8(kPassword)));
+        QCOMPARE(
+            h.prompter.texts().value(0),
+            QStringLiteral("AYIRAC.MDF was changed outside KESENOT: the encrypted data files were written with "
+                           "\",\" as the decimal separator and dates as gg/aa/yyyy. KESENOT goes by the data files "
+                           "and has written AYIRAC.MDF again; no amount or date was converted because of the "
+                           "change."));
+        QCOMPARE(TempFolders::readAll(h.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))),
+                 QByteArray(",\r\ngg/aa/yyyy\r\n"));
+        QVERIFY(TempFolders::readAll(h.set().workingPath(DataFile::TAKSIT)).contains("\r\n15.03.2026 \r\n1200\r\n"));
+        QVERIFY(TempFolders::readAll(h.set().workingPath(DataFile::EKSTREODENECEK)).contains("\r\n30,50\r\n"));
+        h.mainWindow()->shutdown();
     }
 
     // On a machine with other rules the encrypted set is converted once the password has opened it, and stays

@@ -141,14 +141,23 @@ private Q_SLOTS:
 
     // A scrambled password line that reads as a whole, valid encrypted header is still a scrambled set: the five
     // files are CR LF text throughout and agree on it, which sealed files never do.
+    void aScrambledLineLikeAnEncryptedHeaderIsScrambled_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("like the first sealed version") << 1;
+        QTest::newRow("like the bound version") << 2;
+    }
     void aScrambledLineLikeAnEncryptedHeaderIsScrambled()
     {
+        QFETCH(int, version);
         TempFolders tmp;
         DataFileSet set(tmp.places());
-        QByteArray line = SealedFile::magic().toByteArray() + QByteArray(32, 'A');
+        QByteArray line = SealedFile::magicOf(version).toByteArray() + QByteArray(32, 'A');
         for (quint64 value : {quint64(3), quint64(64) * 1024 * 1024})
             for (int b = 0; b < 8; ++b)
                 line.append(char((value >> (8 * b)) & 0xff));
+        if (version == 2) // a generation, a name and no rules
+            line += QByteArray(8, 'C') + '\x08' + "DATA.MDF" + '\x00';
         line += QByteArray(64, 'B'); // as long as a header with its first chunk
         SealHeader header;
         QCOMPARE(SealedFile::kindOf(line, &header), SealedFile::Kind::Sealed);

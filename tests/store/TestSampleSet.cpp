@@ -23,10 +23,11 @@ QString sampleFolder()
     return qEnvironmentVariable("KESENOT_TEST_DATA") + QStringLiteral("/sample-set");
 }
 
-// The same set encrypted with its password (at a small key cost, which its headers carry).
-QString encryptedSampleFolder()
+// The same set encrypted with its password (at a small key cost, which its headers carry): in the first sealed
+// version, and in the version that binds each file to its name, its save and the regional rules.
+QString encryptedSampleFolder(const QString& name)
 {
-    return qEnvironmentVariable("KESENOT_TEST_DATA") + QStringLiteral("/sample-set-encrypted");
+    return qEnvironmentVariable("KESENOT_TEST_DATA") + QLatin1Char('/') + name;
 }
 
 void copyFolder(const QString& from, const Places& to)
@@ -160,9 +161,19 @@ private Q_SLOTS:
         }
     }
 
-    // The encrypted sample opens with its password to the very working copies of the scrambled one.
+    void theEncryptedSampleOpens_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("version");
+        QTest::newRow("first version") << QStringLiteral("sample-set-encrypted") << 1;
+        QTest::newRow("bound version") << QStringLiteral("sample-set-encrypted-bound") << 2;
+    }
+    // The encrypted samples open with their password to the very working copies of the scrambled one; the first
+    // version is bound at its next save.
     void theEncryptedSampleOpens()
     {
+        QFETCH(QString, folder);
+        QFETCH(int, version);
         TestRun plain(kRules);
         copyFolder(sampleFolder(), plain.tmp.places());
         plain.buildSession();
@@ -170,7 +181,7 @@ private Q_SLOTS:
 
         // Set KESENOT_WRITE_ENCRYPTED_SAMPLE to a folder to get the encrypted files anew from the scrambled ones.
         const QString writeTo = qEnvironmentVariable("KESENOT_WRITE_ENCRYPTED_SAMPLE");
-        if (!writeTo.isEmpty()) {
+        if (!writeTo.isEmpty() && version == SealHeader::kVersion) {
             DataFileSet& set = plain.workingSet->files();
             set.setPasswordLine(kPassword);
             QString error;
@@ -181,17 +192,40 @@ private Q_SLOTS:
         }
 
         TestRun run(kRules);
-        copyFolder(encryptedSampleFolder(), run.tmp.places());
+        copyFolder(encryptedSampleFolder(folder), run.tmp.places());
         run.buildSession();
         DataFileSet& set = run.workingSet->files();
         const DataFileSet::SetCheck check = set.checkSet();
         QVERIFY(check.isEncrypted());
+        const QByteArray rules = TempFolders::readAll(run.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")));
+        QCOMPARE(rules, QByteArray(",\r\ngg/aa/yyyy\r\n"));
+        for (int i = 0; i < DataFileSet::kCount; ++i) {
+            QCOMPARE(check.headers[i].version, version);
+            QCOMPARE(check.bindings[i].has_value(), version > 1);
+            if (check.bindings[i])
+                QCOMPARE(*check.bindings[i],
+                         (SealBinding{DataFileSet::fileName(DataFileSet::files()[i]).toLatin1(), 1, rules}));
+        }
         QCOMPARE(check.headers[0].cost, (KeyCost{1, 8 * 1024 * 1024}));
         QCOMPARE(set.unlock("Defter", check.headers[0]).outcome, DataFileSet::Unlock::WrongPassword);
         QCOMPARE(set.unlock(kPassword, check.headers[0]).outcome, DataFileSet::Unlock::Opened);
         QVERIFY(set.makeWorkingCopies());
         for (DataFile f : DataFileSet::files())
             QCOMPARE(TempFolders::readAll(set.workingPath(f)), TempFolders::readAll(plain.set().workingPath(f)));
+
+        // One change saves the five files as the next save, bound to their names and the settings beside them.
+        set.setPasswordLine(kPassword);
+        QVERIFY(RecordFile<StatementFile>(*run.workingSet, DataFile::EKSTREODENEN).rewrite([](auto) {
+            return QList<StatementLine>{};
+        }));
+        QVERIFY(run.workingSet->save());
+        const DataFileSet::SetCheck saved = set.checkSet();
+        QVERIFY(!saved.refusal());
+        for (int i = 0; i < DataFileSet::kCount; ++i) {
+            QCOMPARE(saved.headers[i].version, SealHeader::kVersion);
+            QCOMPARE(*saved.bindings[i],
+                     (SealBinding{DataFileSet::fileName(DataFileSet::files()[i]).toLatin1(), quint64(version), rules}));
+        }
     }
 };
 

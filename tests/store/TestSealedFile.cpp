@@ -7,6 +7,7 @@ namespace {
 
 // A cheap cost, so the format can be tried many times; the program's own cost is tuned.
 const KeyCost kCheap{1, 8 * 1024 * 1024};
+const SealBinding kBinding{"TAKSIT.MDF", 7, ",\r\ngg/aa/yyyy\r\n"};
 
 std::unique_ptr<SetKey> keyFor(QByteArrayView password, const SealHeader& header)
 {
@@ -44,53 +45,77 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, plain);
         const auto key = keyFor("gizli", SealHeader::fresh(kCheap));
-        const QByteArray sealed = SealedFile::seal(*key, plain);
-        QVERIFY(sealed.startsWith("KESENOT-ENC1"));
+        const QByteArray sealed = SealedFile::seal(*key, kBinding, plain);
+        QVERIFY(sealed.startsWith("KESENOT-ENC2"));
         SealHeader header;
-        QCOMPARE(SealedFile::kindOf(sealed, &header), SealedFile::Kind::Sealed);
+        std::optional<SealBinding> binding;
+        QCOMPARE(SealedFile::kindOf(sealed, &header, &binding), SealedFile::Kind::Sealed);
         QCOMPARE(header, key->header);
-        QCOMPARE(SealedFile::open(*key, sealed), std::optional<QByteArray>(plain));
+        QCOMPARE(binding, std::optional(kBinding));
+        const auto opened = SealedFile::open(*key, sealed, "TAKSIT.MDF");
+        QVERIFY(opened);
+        QCOMPARE(opened->plain, plain);
+        QCOMPARE(opened->binding, std::optional(kBinding));
         // Sealing twice never gives the same bytes.
-        QVERIFY(SealedFile::seal(*key, plain) != sealed);
+        QVERIFY(SealedFile::seal(*key, kBinding, plain) != sealed);
+    }
+
+    // A file opens only under the name it was sealed for: files exchanged or renamed are not what was sealed.
+    void opensOnlyUnderItsOwnName()
+    {
+        const auto key = keyFor("gizli", SealHeader::fresh(kCheap));
+        const QByteArray sealed = SealedFile::seal(*key, kBinding, "gizli\r\n");
+        QVERIFY(SealedFile::open(*key, sealed, "TAKSIT.MDF"));
+        QVERIFY(!SealedFile::open(*key, sealed, "KART.MDF"));
+        QVERIFY(!SealedFile::open(*key, sealed, ""));
     }
 
     // Any byte changed, from the magic to the last tag, and any byte cut or added: the file does not open.
     void refusesEveryChange()
     {
         const auto key = keyFor("gizli", SealHeader::fresh(kCheap));
-        const QByteArray sealed = SealedFile::seal(*key, text(70 * 1000));
+        const QByteArray sealed = SealedFile::seal(*key, kBinding, text(70 * 1000));
+        const auto open = [&](const QByteArray& content) {
+            return SealedFile::open(*key, content, "TAKSIT.MDF");
+        };
+        // The header and the binding (generation, name, rules) are all within the first 200 bytes.
         for (qsizetype i = 0; i < sealed.size(); i += (i < 200 ? 1 : 997)) {
             QByteArray changed = sealed;
             changed[i] = char(changed[i] ^ 0x01);
-            QVERIFY2(!SealedFile::open(*key, changed), qPrintable(QString::number(i)));
+            QVERIFY2(!open(changed), qPrintable(QString::number(i)));
         }
-        QVERIFY(!SealedFile::open(*key, sealed.chopped(1)));
+        QVERIFY(!open(sealed.chopped(1)));
         // Cut at the end of the first chunk: what is left would be a whole chunk, but not the last one.
-        QVERIFY(!SealedFile::open(*key, sealed.left(SealHeader::kSize + 24 + 64 * 1024 + 17)));
-        QVERIFY(!SealedFile::open(*key, sealed + "x"));
-        QVERIFY(!SealedFile::open(*key, sealed.left(SealHeader::kSize)));
+        QVERIFY(!open(sealed.left(SealHeader::kSize + kBinding.bytes().size() + 24 + 64 * 1024 + 17)));
+        QVERIFY(!open(sealed + "x"));
+        QVERIFY(!open(sealed.left(SealHeader::kSize)));
     }
 
     void theWrongPasswordOpensNothing()
     {
         const SealHeader header = SealHeader::fresh(kCheap);
-        const QByteArray sealed = SealedFile::seal(*keyFor("gizli", header), "gizli\r\nrent\r\n");
-        QVERIFY(!SealedFile::open(*keyFor("Gizli", header), sealed));
+        const QByteArray sealed = SealedFile::seal(*keyFor("gizli", header), kBinding, "gizli\r\nrent\r\n");
+        QVERIFY(!SealedFile::open(*keyFor("Gizli", header), sealed, "TAKSIT.MDF"));
         // The same password with another salt is another key.
-        QVERIFY(!SealedFile::open(*keyFor("gizli", header.withNewSalt()), sealed));
+        QVERIFY(!SealedFile::open(*keyFor("gizli", header.withNewSalt()), sealed, "TAKSIT.MDF"));
     }
 
     void tellsTheKindOfAFile_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<SealedFile::Kind>("kind");
-        const QByteArray sealed = SealedFile::seal(*keyFor("x", SealHeader::fresh(kCheap)), "x\r\n");
+        const QByteArray sealed = SealedFile::seal(*keyFor("x", SealHeader::fresh(kCheap)), kBinding, "x\r\n");
         QTest::newRow("scrambled") << QByteArray("rz|lk\r\n") << SealedFile::Kind::Plain;
         QTest::newRow("empty") << QByteArray() << SealedFile::Kind::Plain;
         QTest::newRow("sealed") << sealed << SealedFile::Kind::Sealed;
-        QTest::newRow("a later version") << QByteArray("KESENOT-ENC2" + sealed.mid(12))
+        QTest::newRow("a later version") << QByteArray("KESENOT-ENC3" + sealed.mid(12))
                                          << SealedFile::Kind::UnknownVersion;
         QTest::newRow("cut in the header") << sealed.left(40) << SealedFile::Kind::Damaged;
+        QTest::newRow("cut in the binding") << sealed.left(SealHeader::kSize + 12) << SealedFile::Kind::Damaged;
+        QByteArray longName = sealed;
+        longName[SealHeader::kSize + 8] = char(0xff); // a name longer than the file
+        QTest::newRow("a binding longer than the file")
+            << longName.left(SealHeader::kSize + 100) << SealedFile::Kind::Damaged;
         QByteArray costly = sealed;
         costly[44] = char(0x7f); // an absurd number of passes
         QTest::newRow("a cost no version writes") << costly << SealedFile::Kind::Damaged;
