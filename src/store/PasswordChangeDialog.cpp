@@ -1,5 +1,6 @@
 #include "PasswordChangeDialog.h"
 
+#include "common/BackgroundTask.h"
 #include "common/BusyCursor.h"
 #include "common/CodePageFilter.h"
 #include "common/Logo.h"
@@ -80,10 +81,15 @@ void PasswordChangeDialog::confirm()
                       .arg(kEncryptedMinimum));
     } else {
         QString error;
-        const bool changed = [&] {
-            BusyCursor busy; // an encrypted set waits for the new key
-            return m_workingSet.files().changePassword(CodePage::encode(m_Text2->text()), &error);
-        }();
+        const QByteArray newLine = CodePage::encode(m_Text2->text());
+        DataFileSet& files = m_workingSet.files();
+        // An encrypted set waits for the new password's key, made off the window thread.
+        std::unique_ptr<SetKey> key;
+        if (const std::optional<SealHeader> header = files.headerForNewPassword()) {
+            BusyCursor busy;
+            key = BackgroundTask::run([&] { return SealedFile::deriveKey(newLine, *header); });
+        }
+        const bool changed = !m_session.hasEnded() && files.changePassword(newLine, std::move(key), &error);
         if (changed) {
             m_holder.setPasswordLine(Scrambler::scramblePassword(m_Text2->text()));
             m_session.prompter().message(this, QStringLiteral("Password changed successfully...."));

@@ -1,5 +1,6 @@
 #include "PasswordCheckDialog.h"
 
+#include "common/BackgroundTask.h"
 #include "common/BusyCursor.h"
 #include "common/CodePageFilter.h"
 #include "common/Logo.h"
@@ -273,10 +274,19 @@ void PasswordCheckDialog::openEncryptedSet()
 {
     QByteArray typed = CodePage::encode(m_Text1->text());
     m_Text1->clear();
-    const DataFileSet::UnlockResult result = [&] {
+    std::unique_ptr<SetKey> key;
+    {
         BusyCursor busy;
-        return m_workingSet.files().unlock(typed, *m_sealHeader);
-    }();
+        m_Text1->setEnabled(false);
+        const SealHeader header = *m_sealHeader;
+        key = BackgroundTask::run([&] { return SealedFile::deriveKey(typed, header); });
+        m_Text1->setEnabled(true);
+    }
+    if (m_session.hasEnded()) {
+        sodium_memzero(typed.data(), size_t(typed.size()));
+        return;
+    }
+    const DataFileSet::UnlockResult result = m_workingSet.files().unlock(typed, std::move(key));
     // What the password windows compare with, as they do for a scrambled set; the typed bytes go.
     const QString passwordLine = CodePage::decode(Scrambler::scramble(typed));
     sodium_memzero(typed.data(), size_t(typed.size()));

@@ -1,5 +1,6 @@
 #include "ProtectionCommands.h"
 
+#include "common/BackgroundTask.h"
 #include "common/BusyCursor.h"
 #include "common/Session.h"
 #include "store/BackupRestoreDialog.h"
@@ -46,10 +47,15 @@ void ProtectionCommands::encrypt()
                                          "made before stay as they are.")))
         return;
     QString error;
-    const bool done = [&] {
+    DataFileSet& files = m_workingSet.files();
+    std::unique_ptr<SetKey> key;
+    {
+        // The cost is tuned and the key made off the window thread: seconds in all, and the window keeps painting.
         BusyCursor busy;
-        return m_workingSet.files().encrypt(KeyCost::tuned(), &error);
-    }();
+        const QByteArray line = files.passwordLine();
+        key = BackgroundTask::run([&] { return SealedFile::deriveKey(line, SealHeader::fresh(KeyCost::tuned())); });
+    }
+    const bool done = !m_session.hasEnded() && files.encrypt(std::move(key), &error);
     if (done) {
         m_workingSet.save();
         prompter.message(m_window,

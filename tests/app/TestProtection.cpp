@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <sys/resource.h>
@@ -122,6 +123,40 @@ bool startedOnTheFirst(StartupHarness& h)
     h.mainWindow()->shutdown();
     return true;
 }
+
+// Asks a window to paint every 20 ms and notes the longest time it went without painting.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* window) : m_window(window)
+    {
+        window->installEventFilter(this);
+        m_clock.start();
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, window, qOverload<>(&QWidget::update));
+        m_timer.start();
+    }
+    ~PaintWatch() override { m_window->removeEventFilter(this); }
+    qint64 longestGap() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
 
 } // namespace
 
@@ -350,6 +385,51 @@ private Q_SLOTS:
                  QStringLiteral("DATA.MDF cannot be opened: it is damaged, cut short, or not encrypted like the other "
                                 "data files."));
         QCOMPARE(h.endCodes, QList<int>{1});
+    }
+
+    void theWindowKeepsPaintingWhileTheKeyIsMade_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("the password at the start") << QStringLiteral("start");
+        QTest::newRow("encrypting") << QStringLiteral("encrypt");
+        QTest::newRow("a new password") << QStringLiteral("change");
+    }
+    // A key takes half a second and more to make (encrypting tunes the cost first, which takes longer): it is made
+    // off the window thread, so the window in front goes on painting meanwhile.
+    void theWindowKeepsPaintingWhileTheKeyIsMade()
+    {
+        QFETCH(QString, command);
+        StartupHarness h;
+        if (command == QLatin1String("encrypt")) {
+            h.writeSet(kPassword, records());
+            h.writeSettings(",", "gg/aa/yyyy");
+            QVERIFY(open(h, kPassword));
+        } else {
+            writeEncryptedSet(h);
+            QVERIFY(h.startToPasswordWindow());
+            if (command == QLatin1String("change"))
+                QVERIFY(h.logIn(QString::fromUtf8(kPassword)));
+        }
+        QWidget* window = command == QLatin1String("start") ? static_cast<QWidget*>(h.passwordWindow())
+                                                            : static_cast<QWidget*>(h.mainWindow());
+        PaintWatch watch(window);
+        QElapsedTimer timer;
+        timer.start();
+        if (command == QLatin1String("start")) {
+            QVERIFY(h.logIn(QString::fromUtf8(kPassword)));
+        } else if (command == QLatin1String("encrypt")) {
+            QVERIFY(encrypt(h, kPassword));
+        } else {
+            h.prompter.clear();
+            changePassword(h, QString::fromUtf8(kPassword), QStringLiteral("sekiz8ab"));
+            QCOMPARE(h.prompter.texts(), QStringList{QStringLiteral("Password changed successfully....")});
+        }
+        const qint64 took = timer.elapsed();
+        const qint64 gap = watch.longestGap();
+        qInfo("%s: %lld ms, the longest time without painting %lld ms", qPrintable(command), took, gap);
+        QVERIFY2(took >= 300, "the key took too little time for the test to tell anything");
+        QVERIFY2(gap * 2 < took, qPrintable(QStringLiteral("%1 of %2 ms").arg(gap).arg(took)));
+        h.mainWindow()->shutdown();
     }
 
     void encryptionAsksFirst_data()
