@@ -3,8 +3,9 @@
 // "login <password>" and "ready" once the main window is up, then waits for "go" on standard input, says
 // "edit <n>" as it begins an edit, and after every edit whose window has closed says "done <kind> <n>" ("done w <n>
 // <password>" for a password change, after "trying <password>" before its OK; "done x <n>" when the set has been
-// encrypted from the File menu). Options: --die-at <step>:<k> stops the process at the k-th such step of the at-rest
-// writer, as a crash there would; --only <kind> makes only edits of that kind (e, p, s, m, c, w or x);
+// encrypted from the File menu; "done r <n>" when the oldest backup was restored, which ends the run). Options:
+// --die-at <step>:<k> stops the process at the k-th such step of the at-rest writer, as a crash there would; --only
+// <kind> makes only edits of that kind (e, p, s, m, c, w, x or r; r only so);
 // --stop-after <n> makes n edits, then says "idle" and waits; --hold-messages keeps every message box open, as a
 // user who has not read it yet does, after saying "holding".
 #include "app/AppStyle.h"
@@ -30,6 +31,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <csignal>
 #include <cstdio>
@@ -147,9 +149,10 @@ private:
         const int n = m_n++;
         const QByteArray tag = QByteArray::number(n);
         say("edit " + tag); // so the next run numbers its edits after this one, finished or not
-        static const QMap<QString, quint32> kinds = {
-            {QStringLiteral("e"), 0},  {QStringLiteral("p"), 25}, {QStringLiteral("s"), 45}, {QStringLiteral("m"), 65},
-            {QStringLiteral("c"), 80}, {QStringLiteral("w"), 94}, {QStringLiteral("x"), 97}};
+        static const QMap<QString, quint32> kinds = {{QStringLiteral("e"), 0},  {QStringLiteral("p"), 25},
+                                                     {QStringLiteral("s"), 45}, {QStringLiteral("m"), 65},
+                                                     {QStringLiteral("c"), 80}, {QStringLiteral("w"), 94},
+                                                     {QStringLiteral("x"), 97}, {QStringLiteral("r"), 100}};
         const quint32 kind = m_only.isEmpty() ? m_random.bounded(100) : kinds.value(m_only);
         if (kind < 25) { // a day entry in a slot of its own
             const QDate day(2000 + n / 336, (n / 28) % 12 + 1, n % 28 + 1);
@@ -202,6 +205,17 @@ private:
             QTest::mouseClick(child<QPushButton>(cards, "Command5"), Qt::LeftButton);
             if (m_prompter.last == QLatin1String("Save complete...."))
                 say("done c " + tag);
+        } else if (kind >= 100) { // the oldest backup put in place from the File menu, which ends the run
+            onNextModal([](QWidget* w) {
+                auto* list = child<QTreeWidget>(w, "backups");
+                list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+                QTest::mouseClick(child<QPushButton>(w, "restore"), Qt::LeftButton);
+            });
+            m_prompter.last.clear();
+            m_main->findChild<QAction*>(QStringLiteral("restoreBackup"))->trigger();
+            if (m_prompter.last.startsWith(QLatin1String("The backup has been restored.")))
+                say("done r " + tag);
+            return;
         } else if (kind >= 97) { // the set encrypted with its password (refused with the initial one, or twice)
             m_prompter.last.clear();
             m_main->findChild<QAction*>(QStringLiteral("encryptDataFiles"))->trigger();
@@ -240,8 +254,9 @@ private:
     MainWindow* m_main = nullptr;
 };
 
-// "--die-at Rename:3": the process ends itself at the third rename of the at-rest writer.
-void dieAt(const QString& spec)
+// "--die-at Rename:3": the process ends itself at the third rename of the at-rest writer; "--die-at Any:7" at its
+// seventh step of any kind. With --count-steps every step is said on standard error ("step Rename <path>").
+void dieAt(const QString& spec, bool countSteps)
 {
     static const QMap<QString, AtRestWriter::Step> steps = {
         {QStringLiteral("Create"), AtRestWriter::Step::Create},
@@ -253,10 +268,13 @@ void dieAt(const QString& spec)
         {QStringLiteral("Remove"), AtRestWriter::Step::Remove},
     };
     const QStringList parts = spec.split(QLatin1Char(':'));
+    const bool any = parts.value(0) == QLatin1String("Any");
     const AtRestWriter::Step step = steps.value(parts.value(0), AtRestWriter::Step::Rename);
-    auto left = std::make_shared<int>(parts.value(1).toInt());
-    AtRestWriter::setFaultHook([=](AtRestWriter::Step at, const QString&) {
-        if (at == step && --*left <= 0)
+    auto left = std::make_shared<int>(spec.isEmpty() ? -1 : parts.value(1).toInt());
+    AtRestWriter::setFaultHook([=](AtRestWriter::Step at, const QString& path) {
+        if (countSteps)
+            std::fprintf(stderr, "step %s %s\n", qPrintable(steps.key(at)), qPrintable(path));
+        if ((any || at == step) && *left > 0 && --*left == 0)
             std::raise(SIGKILL);
         return 0;
     });
@@ -272,8 +290,9 @@ int main(int argc, char** argv)
     if (args.size() < 5)
         return 2;
     const int dieIndex = args.indexOf(QStringLiteral("--die-at"));
-    if (dieIndex > 0)
-        dieAt(args.value(dieIndex + 1));
+    const bool countSteps = args.contains(QStringLiteral("--count-steps"));
+    if (dieIndex > 0 || countSteps)
+        dieAt(dieIndex > 0 ? args.value(dieIndex + 1) : QString(), countSteps);
 
     ChildPrompter prompter;
     FixedClock clock;
