@@ -272,6 +272,17 @@ DataFileSet::UnlockResult DataFileSet::unlock(QByteArrayView passwordLine, std::
 {
     if (!key)
         return {Unlock::Failed, DataFile::DATA, std::nullopt};
+    const UnlockResult result = opensWith(*key, passwordLine);
+    if (result.outcome == Unlock::Opened) {
+        m_key = std::move(key);
+        m_generation = result.generation;
+        m_boundRules = result.rules;
+    }
+    return result;
+}
+
+DataFileSet::UnlockResult DataFileSet::opensWith(const SetKey& key, QByteArrayView passwordLine) const
+{
     std::optional<DataFile> notOpened;
     std::optional<DataFile> otherLine;
     std::optional<DataFile> otherSave;
@@ -282,7 +293,7 @@ DataFileSet::UnlockResult DataFileSet::unlock(QByteArrayView passwordLine, std::
     for (DataFile f : files()) {
         QByteArray content;
         LineFile::readRaw(atRestPath(f), &content);
-        const std::optional<SealedFile::Opened> file = SealedFile::open(*key, content, fileName(f).toLatin1());
+        const std::optional<SealedFile::Opened> file = SealedFile::open(key, content, fileName(f).toLatin1());
         if (!file) {
             if (!notOpened)
                 notOpened = f;
@@ -322,9 +333,8 @@ DataFileSet::UnlockResult DataFileSet::unlock(QByteArrayView passwordLine, std::
         return {Unlock::OtherSave, *otherSave, std::nullopt};
     if (badLine)
         return {Unlock::BadStructure, badFile, badLine};
-    m_key = std::move(key);
-    m_generation = *firstBinding ? (*firstBinding)->generation : 0;
-    m_boundRules = *firstBinding ? (*firstBinding)->rules : QByteArray();
+    if (*firstBinding)
+        return {Unlock::Opened, DataFile::DATA, std::nullopt, (*firstBinding)->generation, (*firstBinding)->rules};
     return {Unlock::Opened, DataFile::DATA, std::nullopt};
 }
 

@@ -138,11 +138,17 @@ public:
         Unlock outcome;
         DataFile file = DataFile::DATA;
         std::optional<BadLine> badLine;
+        // The save the five files were written by and the rules they are bound to (once opened).
+        quint64 generation = 0;
+        QByteArray rules;
     };
     UnlockResult unlock(QByteArrayView passwordLine, const SealHeader& header);
     // The same with the key already derived (off the window thread) for the typed password; a null key is a
     // derivation that failed.
     UnlockResult unlock(QByteArrayView passwordLine, std::unique_ptr<SetKey> key);
+    // What unlock finds after the derivation: whether every file opens with 'key', holds 'passwordLine' and
+    // reads whole. Nothing is kept; a backup is checked this way with a key derived once for its header.
+    UnlockResult opensWith(const SetKey& key, QByteArrayView passwordLine) const;
     bool isEncrypted() const { return m_key != nullptr; }
     const SetKey* key() const { return m_key.get(); }
     // The regional rules (the settings file's two lines) the encrypted set is bound to; none for a scrambled set
