@@ -66,6 +66,15 @@ void Startup::onPasswordAccepted()
     // anything of this run changed it; a refused start never takes the place of a good day. A failure
     // costs no data, but the user hears of it: a backup that silently stopped is found missing when needed.
     QString why;
+    // Backups an encryption cut short left scrambled are sealed now that the key is at hand.
+    const Backups::Sealing sealing = Backups::sealLeftovers(m_workingSet.files());
+    if (!sealing.error.isEmpty()) {
+        m_session.prompter().message(m_main.get(),
+                                     QStringLiteral("Older backups of the data files in %1 could not all be sealed "
+                                                    "with your password; those left are as they were, and KESENOT "
+                                                    "tries again at the next start.\n\n%2")
+                                         .arg(Backups::folder(m_session.places()), sealing.error));
+    }
     if (!Backups::makeDaily(m_workingSet.files(), m_session.clock().today(), &why)) {
         std::fprintf(stderr, "kesenot: today's backup could not be made: %s\n", why.toLocal8Bit().constData());
         m_session.prompter().message(m_main.get(),

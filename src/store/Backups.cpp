@@ -1,7 +1,9 @@
 #include "Backups.h"
 
 #include "platform/SystemError.h"
+#include "store/AtRestWriter.h"
 #include "store/LineFile.h"
+#include "store/Scrambler.h"
 #include "store/SetTransaction.h"
 
 #include <QDir>
@@ -9,7 +11,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,10 +125,180 @@ bool copySet(const Places& places, const QString& name, bool asFarAsReadable, QS
     return true;
 }
 
-// Five files that belong together: a backup that can be restored, checked as a start checks the set.
-bool isWholeSet(const QString& folder, const Places& places)
+// A backup's five files as a start checks a set.
+DataFileSet::SetCheck checkOf(const QString& folder)
 {
-    return !DataFileSet(Places(folder, places.workFolder())).checkSet().refusal();
+    return DataFileSet(Places(folder, folder)).checkSet();
+}
+
+// Five files that belong together: a backup that can be restored, checked as a start checks the set.
+bool isWholeSet(const QString& folder)
+{
+    return !checkOf(folder).refusal();
+}
+
+// Why a backup's files cannot be taken as a set, in a few words.
+QString whyNotWhole(const DataFileSet::SetCheck::Refusal& refusal)
+{
+    using Reason = DataFileSet::SetCheck::Reason;
+    const QString name = DataFileSet::fileName(refusal.file);
+    switch (refusal.reason) {
+    case Reason::Missing:
+        return QStringLiteral("%1 is missing").arg(name);
+    case Reason::PasswordsDiffer:
+        return QStringLiteral("%1 does not belong with the other files").arg(name);
+    case Reason::Damaged:
+        return QStringLiteral("%1 is damaged or cut short").arg(name);
+    case Reason::UnknownVersion:
+        return QStringLiteral("%1 was encrypted by a later version of KESENOT").arg(name);
+    case Reason::NotUsable:
+        return QStringLiteral("%1 cannot be used: %2").arg(name, refusal.detail);
+    case Reason::BadStructure:
+        return QStringLiteral("%1 is damaged at line %2: %3").arg(name).arg(refusal.line).arg(refusal.detail);
+    }
+    return name;
+}
+
+// Every folder that is named as a backup, whole or not, newest first.
+QList<Backups::Entry> backupFolders(const Places& places)
+{
+    QList<Backups::Entry> entries;
+    const QDir backups(Backups::folder(places));
+    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
+        Backups::Entry entry;
+        entry.name = name;
+        entry.path = backups.filePath(name);
+        if (dayName().match(name).hasMatch()) {
+            entry.when = QDateTime(QDate::fromString(name, Qt::ISODate), QTime(0, 0));
+        } else if (keptName().match(name).hasMatch()) {
+            entry.when = QDateTime::fromString(name, QStringLiteral("yyyy-MM-dd-HHmmss"));
+            entry.keptBeforeRestore = true;
+        } else {
+            continue;
+        }
+        if (entry.when.isValid())
+            entries.append(entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Backups::Entry& a, const Backups::Entry& b) { return a.when > b.when; });
+    return entries;
+}
+
+// A backup whose sealing a kill cut short is finished (or, before its journal, left as it was) before anything
+// reads it; the leftovers of a removal go too.
+bool recoverFolders(const Places& places, QString* error)
+{
+    bool ok = true;
+    for (const Backups::Entry& backup : backupFolders(places)) {
+        QString why;
+        if (!SetTransaction::recover(backup.path, &why)) {
+            if (error && error->isEmpty())
+                *error = why;
+            ok = false;
+        }
+    }
+    QDir backups(Backups::folder(places));
+    for (const QString& removed : backups.entryList({QStringLiteral(".partial-removed-*")}, QDir::Dirs | QDir::Hidden))
+        QDir(backups.filePath(removed)).removeRecursively();
+    return ok;
+}
+
+// The first bytes of a file, enough for a sealed file's header, read the careful way every data file is.
+bool readHead(const QString& path, QByteArray* head)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (ok) {
+        head->resize(256);
+        const ssize_t n = ::read(fd, head->data(), size_t(head->size()));
+        ok = n >= 0;
+        head->resize(ok ? n : 0);
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The header all five files of a backup are sealed with, read from their first bytes; nothing when they are
+// not all sealed alike.
+std::optional<SealHeader> commonHeader(const QString& folder)
+{
+    std::optional<SealHeader> common;
+    for (DataFile f : DataFileSet::files()) {
+        QByteArray head;
+        SealHeader header;
+        if (!readHead(folder + QLatin1Char('/') + DataFileSet::fileName(f), &head) ||
+            SealedFile::kindOf(head, &header) != SealedFile::Kind::Sealed || (common && !(*common == header)))
+            return std::nullopt;
+        common = header;
+    }
+    return common;
+}
+
+// Whether any of a backup's five files can be read without a key: a scrambled one.
+bool holdsReadable(const QString& folder)
+{
+    for (DataFile f : DataFileSet::files()) {
+        QByteArray head;
+        if (readHead(folder + QLatin1Char('/') + DataFileSet::fileName(f), &head) &&
+            SealedFile::kindOf(head) == SealedFile::Kind::Plain)
+            return true;
+    }
+    return false;
+}
+
+QByteArray unscrambled(QByteArrayView content)
+{
+    QList<QByteArray> lines = LineFile::splitLines(content);
+    for (QByteArray& line : lines)
+        line = Scrambler::unscramble(line);
+    return LineFile::joinLines(lines);
+}
+
+QByteArray withPasswordLine(const QByteArray& plain, const QByteArray& passwordLine)
+{
+    const qsizetype firstEnd = plain.indexOf("\r\n");
+    return passwordLine + "\r\n" + (firstEnd < 0 ? QByteArray() : plain.mid(firstEnd + 2));
+}
+
+// The five files of the backup in 'folder' made plain (opened with 'opener', or unscrambled when there is
+// none), each given 'passwordLine' as its first line and sealed with 'key'. Nothing, with 'why' set, when one
+// of them does not open or its records are not whole.
+std::optional<Backups::SetFiles> sealedAnew(const QString& folder, const SetKey* opener, const SetKey& key,
+                                            const QByteArray& passwordLine, QString* why)
+{
+    Backups::SetFiles files;
+    for (DataFile f : DataFileSet::files()) {
+        const QString name = DataFileSet::fileName(f);
+        QByteArray content;
+        const LineFile::ReadResult read = LineFile::readRaw(folder + QLatin1Char('/') + name, &content);
+        if (!read.ok()) {
+            *why = QStringLiteral("%1 cannot be read: %2")
+                       .arg(name,
+                            read.status == LineFile::Status::NotFound ? QStringLiteral("it is missing") : read.error);
+            return std::nullopt;
+        }
+        std::optional<QByteArray> plain;
+        if (opener)
+            plain = Backups::openBackupFile(*opener, f, content);
+        else if (SealedFile::kindOf(content) == SealedFile::Kind::Plain || LineFile::isCrLfText(content))
+            plain = unscrambled(content);
+        if (!plain) {
+            *why = opener ? QStringLiteral("%1 does not open with your password").arg(name)
+                          : QStringLiteral("%1 is not scrambled like the other files").arg(name);
+            return std::nullopt;
+        }
+        if (const auto bad = DataFileSet::checkStructure(f, *plain, false)) {
+            *why = QStringLiteral("%1 is damaged at line %2: %3").arg(name).arg(bad->line).arg(bad->what);
+            return std::nullopt;
+        }
+        files.append({name, Backups::sealBackupFile(key, f, withPasswordLine(*plain, passwordLine))});
+    }
+    return files;
 }
 
 // Only whole days count towards the ten kept; whatever is older than the tenth whole day goes, sets kept
@@ -139,7 +313,7 @@ void prune(const Places& places)
     for (const QString& name : std::as_const(names)) {
         if (good >= Backups::kDaysKept)
             QDir(backups.filePath(name)).removeRecursively();
-        else if (dayName().match(name).hasMatch() && isWholeSet(backups.filePath(name), places))
+        else if (dayName().match(name).hasMatch() && isWholeSet(backups.filePath(name)))
             ++good;
     }
 }
@@ -161,6 +335,8 @@ bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* err
         if (!QFile::exists(set.atRestPath(f)))
             return true;
     }
+    // A backup whose sealing was cut short counts towards the ten only once it is whole again.
+    recoverFolders(set.places(), nullptr);
     if (!copySet(set.places(), today.toString(Qt::ISODate), false, error))
         return false;
     prune(set.places());
@@ -169,27 +345,19 @@ bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* err
 
 QList<Backups::Entry> Backups::list(const Places& places)
 {
+    recoverFolders(places, nullptr);
     QList<Entry> entries;
-    const QDir backups(folder(places));
-    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
-        Entry entry;
-        entry.name = name;
-        entry.path = backups.filePath(name);
-        if (dayName().match(name).hasMatch()) {
-            entry.when = QDateTime(QDate::fromString(name, Qt::ISODate), QTime(0, 0));
-        } else if (keptName().match(name).hasMatch()) {
-            entry.when = QDateTime::fromString(name, QStringLiteral("yyyy-MM-dd-HHmmss"));
-            entry.keptBeforeRestore = true;
-        } else {
+    for (Entry entry : backupFolders(places)) {
+        const DataFileSet::SetCheck check = checkOf(entry.path);
+        if (check.refusal())
             continue;
-        }
-        if (!entry.when.isValid() || !isWholeSet(entry.path, places))
-            continue;
+        entry.encrypted = check.isEncrypted();
+        if (entry.encrypted)
+            entry.header = check.headers[0];
         for (const QString& file : setFileNames())
             entry.bytes += QFileInfo(entry.path + QLatin1Char('/') + file).size();
         entries.append(entry);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.when > b.when; });
     return entries;
 }
 
@@ -225,4 +393,91 @@ bool Backups::restore(const Places& places, const Entry& backup, const QDateTime
         return false;
     // Once the journal is written the restore has happened; what is left of it the next start finishes.
     return transaction.commit(error) != SetTransaction::Outcome::NothingChanged;
+}
+
+Backups::Sealing Backups::sealAll(const Places& places, const SetKey& key, const QByteArray& passwordLine,
+                                  const SetKey* previousKey)
+{
+    Sealing result;
+    if (passwordLine.isNull()) {
+        result.error = QStringLiteral("The password of the data files is not known yet.");
+        return result;
+    }
+    recoverFolders(places, &result.error);
+    for (const Entry& backup : backupFolders(places)) {
+        // Most backups are decided by their headers alone: sealed with this key already, or with another
+        // password than the set's (which this run cannot open, and which nobody can read without it).
+        const SetKey* opener = nullptr;
+        if (const std::optional<SealHeader> header = commonHeader(backup.path)) {
+            if (!previousKey || !(*header == previousKey->header))
+                continue;
+            opener = previousKey;
+        } else if (!holdsReadable(backup.path)) {
+            continue;
+        } else if (const auto refusal = checkOf(backup.path).refusal()) {
+            result.notWhole.append({backup, whyNotWhole(*refusal)});
+            continue;
+        }
+        QString why;
+        const std::optional<SetFiles> files = sealedAnew(backup.path, opener, key, passwordLine, &why);
+        if (!files) {
+            result.notWhole.append({backup, why});
+            continue;
+        }
+        // The five go in at once: a kill leaves the backup whole, as it was or sealed.
+        SetTransaction transaction(backup.path);
+        for (const auto& [name, content] : *files)
+            transaction.replace(name, content);
+        const SetTransaction::Outcome outcome = transaction.commit(&why);
+        if (outcome != SetTransaction::Outcome::NothingChanged)
+            ++result.sealed;
+        if (outcome != SetTransaction::Outcome::Committed) {
+            result.error = why;
+            break;
+        }
+    }
+    return result;
+}
+
+Backups::Sealing Backups::sealLeftovers(const DataFileSet& set)
+{
+    if (!set.key())
+        return {};
+    return sealAll(set.places(), *set.key(), set.passwordLine());
+}
+
+bool Backups::remove(const Places& places, const Entry& backup, QString* error)
+{
+    // Renamed first, so that it is gone from the list at once; the files follow.
+    const QString root = folder(places);
+    const QString aside = root + QStringLiteral("/.partial-removed-") + backup.name;
+    QDir(aside).removeRecursively();
+    if (::rename(QFile::encodeName(backup.path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        if (error)
+            *error = SystemError::about(backup.path, errno);
+        return false;
+    }
+    AtRestWriter::syncFolder(root, nullptr);
+    QDir(aside).removeRecursively();
+    return true;
+}
+
+QByteArray Backups::sealBackupFile(const SetKey& key, DataFile file, const QByteArray& plain)
+{
+    Q_UNUSED(file)
+    return SealedFile::seal(key, plain);
+}
+
+std::optional<QByteArray> Backups::openBackupFile(const SetKey& key, DataFile file, QByteArrayView content)
+{
+    Q_UNUSED(file)
+    return SealedFile::open(key, content);
+}
+
+std::unique_ptr<SetKey> Backups::copyKey(const SetKey& key)
+{
+    auto copy = std::make_unique<SetKey>();
+    copy->header = key.header;
+    std::memcpy(copy->key.bytes(), key.key.bytes(), SecretKey::kSize);
+    return copy;
 }

@@ -2,17 +2,21 @@
 
 #include "store/DataFileSet.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 // Once a day, at the first start that day, the five at-rest files (and AYIRAC.MDF beside them) are copied as
 // they are, scrambled or encrypted, into backups/<yyyy-MM-dd>/ of the data folder; the last ten good days are
 // kept. A restore first keeps the set it replaces as a backup of its own (backups/<yyyy-MM-dd-HHmmss>/), so
-// that it can be undone.
+// that it can be undone. Once the set is encrypted its backups are sealed with its key too, each backup in one
+// set transaction of its own folder, so a kill leaves every backup whole in its old form or in its new one.
 class Backups
 {
 public:
@@ -30,12 +34,44 @@ public:
         bool keptBeforeRestore = false;
         qint64 bytes = 0; // the size of its files together
         QString path;
+        bool encrypted = false; // sealed with a key; otherwise scrambled
+        SealHeader header;      // what its five sealed files share
     };
     // Newest first.
     static QList<Entry> list(const Places& places);
     static std::optional<Entry> newest(const Places& places);
 
+    // A backup's files as they are written: their names and their contents.
+    using SetFiles = QList<std::pair<QString, QByteArray>>;
+
     // Keeps the data folder's files as a backup of their own (named after 'now'), then puts the backup's
     // files in their place in one set transaction. False with 'error' set when the data folder is unchanged.
     static bool restore(const Places& places, const Entry& backup, const QDateTime& now, QString* error);
+
+    // What sealing the backups did.
+    struct Sealing
+    {
+        int sealed = 0;
+        // Backups that hold data anyone can read but cannot be made whole, each with the reason; they are as
+        // they were.
+        QList<std::pair<Entry, QString>> notWhole;
+        // A write that failed; that backup and those after it are as they were.
+        QString error;
+    };
+    // Seals every backup that is still scrambled, and every one sealed with 'previousKey' (the key a password
+    // change replaced), with 'key', each with 'passwordLine' as its first line. Backups already sealed with
+    // 'key', or with another password, are left as they are, found so from their headers alone.
+    static Sealing sealAll(const Places& places, const SetKey& key, const QByteArray& passwordLine,
+                           const SetKey* previousKey = nullptr);
+    // At the start of an encrypted set, once its password has been typed: what an encryption cut short left
+    // scrambled is sealed. Nothing is derived, and nothing is written when every backup is sealed already.
+    static Sealing sealLeftovers(const DataFileSet& set);
+    // Takes a backup away whole: it leaves the list at once, and what a kill leaves of it goes at the next start.
+    static bool remove(const Places& places, const Entry& backup, QString* error);
+
+    // The one place a backup file is sealed, and opened.
+    static QByteArray sealBackupFile(const SetKey& key, DataFile file, const QByteArray& plain);
+    static std::optional<QByteArray> openBackupFile(const SetKey& key, DataFile file, QByteArrayView content);
+    // The same key in memory of its own, for a backup that outlives the set's key.
+    static std::unique_ptr<SetKey> copyKey(const SetKey& key);
 };

@@ -8,7 +8,9 @@
 #include "common/Twips.h"
 #include "common/Widgets.h"
 #include "platform/CodePage.h"
+#include "store/Backups.h"
 #include "store/PasswordHolder.h"
+#include "store/ProtectionCommands.h"
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 
@@ -83,6 +85,8 @@ void PasswordChangeDialog::confirm()
         QString error;
         const QByteArray newLine = CodePage::encode(m_Text2->text());
         DataFileSet& files = m_workingSet.files();
+        // The key the change replaces opens the backups sealed with it, so they can be sealed with the new one.
+        const std::unique_ptr<SetKey> previousKey = files.key() ? Backups::copyKey(*files.key()) : nullptr;
         // An encrypted set waits for the new password's key, made off the window thread.
         std::unique_ptr<SetKey> key;
         if (const std::optional<SealHeader> header = files.headerForNewPassword()) {
@@ -92,7 +96,11 @@ void PasswordChangeDialog::confirm()
         const bool changed = !m_session.hasEnded() && files.changePassword(newLine, std::move(key), &error);
         if (changed) {
             m_holder.setPasswordLine(Scrambler::scramblePassword(m_Text2->text()));
-            m_session.prompter().message(this, QStringLiteral("Password changed successfully...."));
+            const QString backups =
+                previousKey
+                    ? ProtectionCommands::sealOldBackups(m_session, this, m_workingSet.files(), previousKey.get())
+                    : QString();
+            m_session.prompter().message(this, QStringLiteral("Password changed successfully....") + backups);
         } else if (!m_session.hasEnded()) {
             m_session.prompter().message(
                 this, QStringLiteral("The password could not be changed; every data file keeps the old password.\n\n") +

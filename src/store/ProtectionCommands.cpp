@@ -27,6 +27,56 @@ bool ProtectionCommands::confirmed(const QString& title, const QString& question
     return m_session.prompter().question(m_window, question, title);
 }
 
+QString ProtectionCommands::sealOldBackups(Session& session, QWidget* window, const DataFileSet& set,
+                                           const SetKey* previousKey)
+{
+    if (!set.key())
+        return {};
+    Prompter& prompter = session.prompter();
+    const Backups::Sealing sealing = [&] {
+        BusyCursor busy;
+        return Backups::sealAll(session.places(), *set.key(), set.passwordLine(), previousKey);
+    }();
+    int removed = 0;
+    QStringList said;
+    QString error = sealing.error;
+    for (const auto& [backup, why] : sealing.notWhole) {
+        const QString which = BackupRestoreDialog::describe(session, backup);
+        const bool remove = prompter.question(
+            window, QStringLiteral("The backup of %1 cannot be sealed with your password: %2. As it is, whoever "
+                                   "copies the data folder can read it.\n\nRemove this backup?")
+                        .arg(which, why));
+        QString removeError;
+        if (remove && Backups::remove(session.places(), backup, &removeError)) {
+            ++removed;
+            continue;
+        }
+        if (!removeError.isEmpty())
+            error += (error.isEmpty() ? QString() : QStringLiteral("\n")) + removeError;
+        said.append(QStringLiteral("The backup of %1 was kept as it is: whoever copies the data folder can still "
+                                   "read it.")
+                        .arg(which));
+    }
+    if (removed > 0) {
+        said.prepend(removed == 1 ? QStringLiteral("1 backup that could not be sealed was removed.")
+                                  : QStringLiteral("%1 backups that could not be sealed were removed.").arg(removed));
+    }
+    if (sealing.sealed > 0) {
+        const QString how = previousKey ? QStringLiteral("sealed again with your new password")
+                                        : QStringLiteral("sealed with your password too");
+        said.prepend(sealing.sealed == 1 ? QStringLiteral("1 older backup was %1.").arg(how)
+                                         : QStringLiteral("%1 older backups were %2.").arg(sealing.sealed).arg(how));
+    }
+    if (!error.isEmpty()) {
+        said.append((previousKey ? QStringLiteral("Not every older backup could be sealed again now; those left still "
+                                                  "open with the old password only.")
+                                 : QStringLiteral("Not every older backup could be sealed now; those left are as they "
+                                                  "were, and the next start seals them.")) +
+                    QStringLiteral("\n\n") + error);
+    }
+    return said.isEmpty() ? QString() : QStringLiteral("\n\n") + said.join(QLatin1Char(' '));
+}
+
 void ProtectionCommands::encrypt()
 {
     Prompter& prompter = m_session.prompter();
@@ -43,8 +93,8 @@ void ProtectionCommands::encrypt()
     }
     const QString title = QStringLiteral("Encrypt Data Files");
     if (!confirmed(title, QStringLiteral("Encrypt the five data files with your password?\n\nThey will open only "
-                                         "with it: if it is lost, nobody can read them, KESENOT included. Backups "
-                                         "made before stay as they are.")))
+                                         "with it: if it is lost, nobody can read them, KESENOT included. The "
+                                         "backups made before are sealed with it too.")))
         return;
     QString error;
     DataFileSet& files = m_workingSet.files();
@@ -58,9 +108,11 @@ void ProtectionCommands::encrypt()
     const bool done = !m_session.hasEnded() && files.encrypt(std::move(key), &error);
     if (done) {
         m_workingSet.save();
+        const QString backups = sealOldBackups(m_session, m_window, m_workingSet.files(), nullptr);
         prompter.message(m_window,
                          QStringLiteral("The data files are encrypted. From now on they open only with "
-                                        "your password."),
+                                        "your password.") +
+                             backups,
                          title);
     } else if (!m_session.hasEnded()) {
         prompter.message(m_window,

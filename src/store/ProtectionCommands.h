@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QString>
 
+class DataFileSet;
 class PasswordHolder;
 class Session;
 class WorkingSet;
 class QWidget;
+struct SetKey;
 
 // The File menu's commands on the whole set: encrypting it, removing the encryption, and putting a backup in
 // its place. Each asks for the password (or the backup) and a Yes first, and changes all five files in one
@@ -21,6 +23,11 @@ public:
     void encrypt();
     void removeEncryption();
     void restoreBackup();
+
+    // Once the set is encrypted, its older backups are sealed with its key (those sealed with 'previousKey', the
+    // key of the password just changed, included); a backup that cannot be is removed after the user's Yes. What
+    // was done, as sentences for the command's last message (empty when there was nothing to do).
+    static QString sealOldBackups(Session& session, QWidget* window, const DataFileSet& set, const SetKey* previousKey);
 
 Q_SIGNALS:
     // A backup has replaced the set: the run ends, and nothing of it may be written any more.

@@ -4,6 +4,7 @@
 // a whole set with every edit whose window had closed.
 #include "platform/CodePage.h"
 #include "store/DataFileSet.h"
+#include "store/Scrambler.h"
 #include "store/SealedFile.h"
 #include "store/SetTransaction.h"
 #include "support/LedgerBlock.h"
@@ -11,6 +12,7 @@
 #include "support/TempFolders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -352,6 +354,106 @@ private Q_SLOTS:
             QCOMPARE(plainLines(path, QStringLiteral("gizli")), Lines{"gizli"} + records[i]);
         }
         checkTheSet(QStringLiteral("gizli"));
+        next.kill();
+        next.waitForFinished();
+    }
+
+    // After the set is encrypted its older backups are sealed, each in a transaction of its own folder; killed at
+    // any step of that, every backup is whole, scrambled as it was or sealed, and the next start, once the password
+    // is typed, seals what is left: no backup holds a record anyone can read.
+    void backupSealingKilledAtEachStep_data()
+    {
+        QTest::addColumn<QString>("dieAt");
+        QTest::addColumn<int>("sealed"); // backups sealed once the change cut short is finished
+        // The set's own change takes the first five new files, six writes, six renames and one removal; the
+        // backups follow, newest first: the day's own, then the two made before.
+        QTest::newRow("writing a new file of the first backup") << QStringLiteral("Write:9") << 0;
+        QTest::newRow("naming the first backup's journal") << QStringLiteral("Rename:7") << 0;
+        QTest::newRow("between the first backup's renames") << QStringLiteral("Rename:10") << 1;
+        QTest::newRow("removing the first backup's journal") << QStringLiteral("Remove:2") << 1;
+        QTest::newRow("writing the second backup's journal") << QStringLiteral("Write:18") << 1;
+        QTest::newRow("between the second backup's renames") << QStringLiteral("Rename:16") << 2;
+        QTest::newRow("the last backup's last rename") << QStringLiteral("Rename:24") << 3;
+    }
+    void backupSealingKilledAtEachStep()
+    {
+        QFETCH(QString, dieAt);
+        QFETCH(int, sealed);
+        QVERIFY2(qEnvironmentVariableIsSet("KESENOT_CRASH_CHILD"), "KESENOT_CRASH_CHILD is not set");
+        freshFolders();
+        const QString locale = QStringLiteral("tr_TR.UTF-8");
+        Lines card{"gold", "bank", "4000 1111 2222 3333"};
+        card.resize(DataFileSet::recordLines(DataFile::KART));
+        const QList<Lines> records = {ledgerBlock("TARIH202612", {{"salary", "3000,50", "market", "120,50"}}),
+                                      {"tv", "5.12.2026 ", "1200", "12"},
+                                      {"phone", "30,50"},
+                                      {"rent", "500,00"},
+                                      card};
+        const DataFileSet set(m_tmp->places());
+        const QString backups = dataFolder() + QStringLiteral("/backups");
+        const QStringList names{"2026-12-01", "2026-12-02-080000"};
+        for (const QString& folder :
+             QStringList{dataFolder()} + QStringList{backups + "/" + names[0], backups + "/" + names[1]}) {
+            QDir().mkpath(folder);
+            for (int i = 0; i < DataFileSet::kCount; ++i)
+                TempFolders::writeScrambled(folder + QLatin1Char('/') + DataFileSet::fileName(DataFileSet::files()[i]),
+                                            Lines{"gizli"} + records[i]);
+            TempFolders::writeAll(folder + QStringLiteral("/AYIRAC.MDF"), ",\r\ngg/aa/yyyy\r\n");
+        }
+
+        Run run;
+        editKilledAt(locale, QStringLiteral("gizli"), QStringLiteral("x"), dieAt, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!run.out.contains("done x"));
+
+        // Each backup as a reader finds it (a change whose journal was written is finished first): whole,
+        // all five scrambled or all five sealed alike, with every record.
+        const auto checkBackups = [&](int expected) {
+            int found = 0;
+            const QStringList all = QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            QCOMPARE(all, (QStringList{"2026-12-01", "2026-12-02-080000", "2026-12-05"}));
+            for (const QString& name : all) {
+                const QString folder = backups + QLatin1Char('/') + name;
+                QString why;
+                QVERIFY2(SetTransaction::recover(folder, &why), qPrintable(why));
+                QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);
+                std::optional<SealHeader> common;
+                int plain = 0;
+                for (int i = 0; i < DataFileSet::kCount; ++i) {
+                    const QString path = folder + QLatin1Char('/') + DataFileSet::fileName(DataFileSet::files()[i]);
+                    SealHeader header;
+                    if (SealedFile::kindOf(TempFolders::readAll(path), &header) == SealedFile::Kind::Sealed) {
+                        QVERIFY(!common || *common == header);
+                        common = header;
+                    } else {
+                        ++plain;
+                    }
+                    QCOMPARE(plainLines(path, QStringLiteral("gizli")), Lines{"gizli"} + records[i]);
+                }
+                QVERIFY2(plain == 0 || plain == DataFileSet::kCount, qPrintable(name));
+                found += plain == 0 ? 1 : 0;
+            }
+            QCOMPARE(found, expected);
+        };
+        checkBackups(sealed);
+        if (QTest::currentTestFailed())
+            return;
+
+        QProcess next;
+        Run second;
+        startUntilReady(next, locale, {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("gizli")},
+                        second);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(second.out.contains("login gizli\n"), second.out.constData());
+        checkTheSet(QStringLiteral("gizli"));
+        checkBackups(3);
+        QDirIterator it(dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QByteArray content = TempFolders::readAll(it.next());
+            QVERIFY2(!content.contains(Scrambler::scramble("4000 1111 2222 3333")), qPrintable(it.filePath()));
+        }
         next.kill();
         next.waitForFinished();
     }

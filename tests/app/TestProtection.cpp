@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -71,8 +72,12 @@ bool encrypt(StartupHarness& h, const QByteArray& password)
     h.prompter.passwords = {QString::fromUtf8(password)};
     h.prompter.clear();
     menuEntry(h, "encryptDataFiles")->trigger();
-    return h.prompter.texts().contains(
-        QStringLiteral("The data files are encrypted. From now on they open only with your password."));
+    // What was done to the older backups follows the sentence.
+    return !h.prompter.texts()
+                .filter(QRegularExpression(
+                    QStringLiteral("^The data files are encrypted\\. From now on they open only with your "
+                                   "password\\.($|\n\n)")))
+                .isEmpty();
 }
 
 void changePassword(StartupHarness& h, const QString& current, const QString& next)
@@ -328,7 +333,10 @@ private Q_SLOTS:
         h.prompter.clear();
         changePassword(h, QString::fromUtf8(kPassword), next);
         if (taken) {
-            QCOMPARE(h.prompter.texts(), QStringList{QStringLiteral("Password changed successfully....")});
+            // Today's backup, sealed with the old key at the start, is sealed with the new one.
+            QCOMPARE(h.prompter.texts(),
+                     QStringList{QStringLiteral("Password changed successfully....\n\n1 older backup was sealed "
+                                                "again with your new password.")});
         } else {
             QCOMPARE(h.prompter.texts(),
                      QStringList{QStringLiteral(
@@ -647,7 +655,8 @@ private Q_SLOTS:
         const Lines before = workingCopies(h);
         const QByteArray header = TempFolders::readAll(h.set().atRestPath(DataFile::DATA)).left(SealHeader::kSize);
         changePassword(h, QStringLiteral("gizli"), QStringLiteral("yeni şifre"));
-        QCOMPARE(h.prompter.texts().last(), QStringLiteral("Password changed successfully...."));
+        QCOMPARE(h.prompter.texts().last(), QStringLiteral("Password changed successfully....\n\n1 older backup "
+                                                           "was sealed again with your new password."));
         h.mainWindow()->shutdown();
 
         // Same set, new salt, all five alike.

@@ -1,9 +1,17 @@
+#include "store/AtRestWriter.h"
 #include "store/Backups.h"
+#include "store/Scrambler.h"
+#include "store/SetTransaction.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +37,54 @@ void writeSet(const DataFileSet& set, const QByteArray& password)
 QStringList days(const TempFolders& tmp)
 {
     return QDir(Backups::folder(tmp.places())).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// A cheap cost, so that keys can be made many times; the program's own cost is tuned.
+std::unique_ptr<SetKey> cheapKey(const QByteArray& password)
+{
+    return SealedFile::deriveKey(password, SealHeader::fresh(KeyCost{1, 8 * 1024 * 1024}));
+}
+
+QString backupPath(const TempFolders& tmp, const QString& name)
+{
+    return Backups::folder(tmp.places()) + QLatin1Char('/') + name;
+}
+
+// A backup folder holding the set of 'password', scrambled or sealed with 'key', with a settings file beside it.
+void writeBackup(const TempFolders& tmp, const QString& name, const QByteArray& password, const SetKey* key = nullptr)
+{
+    const QString folder = backupPath(tmp, name);
+    QDir().mkpath(folder);
+    for (DataFile f : DataFileSet::files()) {
+        const QByteArray plain = content(f, password);
+        TempFolders::writeAll(folder + QLatin1Char('/') + DataFileSet::fileName(f),
+                              key ? SealedFile::seal(*key, plain) : Scrambler::scramble(plain));
+    }
+    TempFolders::writeAll(folder + QStringLiteral("/AYIRAC.MDF"), ",\r\ngg/aa/yyyy\r\n");
+}
+
+// Every file under 'folder' with its content, by its path there.
+QMap<QString, QByteArray> filesUnder(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QDir(folder).relativeFilePath(path), TempFolders::readAll(path));
+    }
+    return out;
+}
+
+// Whether the backup's five files open with 'key' and hold the records of content() under 'password'.
+bool sealedWith(const QString& folder, const SetKey& key, const QByteArray& password)
+{
+    for (DataFile f : DataFileSet::files()) {
+        const std::optional<QByteArray> plain =
+            SealedFile::open(key, TempFolders::readAll(folder + QLatin1Char('/') + DataFileSet::fileName(f)));
+        if (!plain || *plain != content(f, password))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -166,6 +222,185 @@ private Q_SLOTS:
         QFile::remove(set.atRestPath(DataFile::TAKSIT));
         QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), nullptr));
         QVERIFY(!QFile::exists(Backups::folder(tmp.places())));
+    }
+
+    // Every backup anyone could read is sealed with the set's key and takes its password line; backups that are
+    // sealed already, with this key or another password, are left as they are, and so is one that is not whole.
+    void sealsEveryBackupThatCanBeRead_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("sealed");
+        QTest::addColumn<bool>("notWhole");
+        QTest::newRow("scrambled, another password") << QStringLiteral("scrambled") << true << false;
+        QTest::newRow("sealed with the key a password change replaced") << QStringLiteral("previous") << true << false;
+        QTest::newRow("sealed with the set's key") << QStringLiteral("current") << false << false;
+        QTest::newRow("sealed with another password") << QStringLiteral("other") << false << false;
+        QTest::newRow("scrambled, a file missing") << QStringLiteral("missing") << false << true;
+        QTest::newRow("scrambled, a record cut short") << QStringLiteral("cut") << false << true;
+    }
+    void sealsEveryBackupThatCanBeRead()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, sealed);
+        QFETCH(bool, notWhole);
+        TempFolders tmp;
+        const std::unique_ptr<SetKey> key = cheapKey("new ");
+        const std::unique_ptr<SetKey> previous = cheapKey("old ");
+        const std::unique_ptr<SetKey> other = cheapKey("other ");
+        const QString name =
+            form == QLatin1String("missing") ? QStringLiteral("2026-12-01-101500") : QStringLiteral("2026-12-01");
+        writeBackup(tmp, name, "old ",
+                    form == QLatin1String("previous")  ? previous.get()
+                    : form == QLatin1String("current") ? key.get()
+                    : form == QLatin1String("other")   ? other.get()
+                                                       : nullptr);
+        const QString folder = backupPath(tmp, name);
+        if (form == QLatin1String("missing"))
+            QFile::remove(folder + QStringLiteral("/TAKSIT.MDF"));
+        if (form == QLatin1String("cut"))
+            TempFolders::writeAll(folder + QStringLiteral("/KART.MDF"), Scrambler::scramble("old \r\nKART.MDF\r\n"));
+        const QMap<QString, QByteArray> before = filesUnder(folder);
+
+        const Backups::Sealing sealing = Backups::sealAll(tmp.places(), *key, "new ", previous.get());
+        QVERIFY2(sealing.error.isEmpty(), qPrintable(sealing.error));
+        QCOMPARE(sealing.sealed, sealed ? 1 : 0);
+        QCOMPARE(sealing.notWhole.size(), notWhole ? 1 : 0);
+        if (notWhole) {
+            QCOMPARE(sealing.notWhole[0].first.name, name);
+            QCOMPARE(sealing.notWhole[0].second, form == QLatin1String("missing")
+                                                     ? QStringLiteral("TAKSIT.MDF is missing")
+                                                     : QStringLiteral("KART.MDF is damaged at line 2: the file ends "
+                                                                      "inside a record that starts there (a record "
+                                                                      "has 19 lines)"));
+        }
+        if (!sealed) {
+            QCOMPARE(filesUnder(folder), before);
+            return;
+        }
+        QVERIFY(sealedWith(folder, *key, "new "));
+        QCOMPARE(TempFolders::readAll(folder + QStringLiteral("/AYIRAC.MDF")), QByteArray(",\r\ngg/aa/yyyy\r\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);
+        const QList<Backups::Entry> listed = Backups::list(tmp.places());
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(listed[0].encrypted);
+        QCOMPARE(listed[0].header, key->header);
+    }
+
+    // A kill at any step of the writer while the backups are sealed leaves each of them whole, as it was or
+    // sealed, and the set untouched; the pass of the next start, with the set's key, seals what is left.
+    void aKillWhileSealingLeavesEveryBackupWhole()
+    {
+        const std::unique_ptr<SetKey> key = cheapKey("new ");
+        const QStringList names{"2026-12-01", "2026-12-01-101500"};
+        int kills = 0;
+        for (int step = 1;; ++step) {
+            TempFolders tmp;
+            DataFileSet set(tmp.places());
+            for (DataFile f : DataFileSet::files())
+                TempFolders::writeAll(set.atRestPath(f), SealedFile::seal(*key, content(f, "new ")));
+            for (const QString& name : names)
+                writeBackup(tmp, name, name.toLatin1());
+            QMap<QString, QMap<QString, QByteArray>> before;
+            for (const QString& name : names)
+                before.insert(name, filesUnder(backupPath(tmp, name)));
+            const QMap<QString, QByteArray> setBefore = filesUnder(tmp.dataFolder());
+
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                int seen = 0;
+                AtRestWriter::setFaultHook([&](AtRestWriter::Step, const QString&) {
+                    if (++seen == step)
+                        ::raise(SIGKILL);
+                    return 0;
+                });
+                Backups::sealAll(tmp.places(), *key, "new ");
+                ::_exit(0);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            QVERIFY(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
+
+            // Whatever a reader finds once a cut change is finished: each backup whole in one form or the other.
+            QCOMPARE(Backups::list(tmp.places()).size(), names.size());
+            int sealedNow = 0;
+            for (const QString& name : names) {
+                const QString folder = backupPath(tmp, name);
+                QVERIFY(QFile::exists(folder + QStringLiteral("/AYIRAC.MDF")));
+                if (filesUnder(folder) == before[name])
+                    continue;
+                QVERIFY2(sealedWith(folder, *key, "new "),
+                         qPrintable(QStringLiteral("%1 at step %2").arg(name).arg(step)));
+                QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);
+                ++sealedNow;
+            }
+            for (DataFile f : DataFileSet::files())
+                QCOMPARE(TempFolders::readAll(set.atRestPath(f)), setBefore.value(DataFileSet::fileName(f)));
+            if (finished) {
+                QCOMPARE(sealedNow, names.size());
+                break;
+            }
+            ++kills;
+
+            // The next start, once the password has opened the set.
+            QCOMPARE(set.unlock("new ", key->header).outcome, DataFileSet::Unlock::Opened);
+            set.setPasswordLine("new ");
+            const Backups::Sealing leftovers = Backups::sealLeftovers(set);
+            QVERIFY2(leftovers.error.isEmpty(), qPrintable(leftovers.error));
+            QCOMPARE(leftovers.sealed, names.size() - sealedNow);
+            for (const QString& name : names)
+                QVERIFY(sealedWith(backupPath(tmp, name), *key, "new "));
+        }
+        // Each backup is five new files, a journal, their renames and the journal's removal.
+        QVERIFY2(kills > 2 * 20, qPrintable(QString::number(kills)));
+    }
+
+    // At a start with every backup sealed already, the pass reads their headers and writes nothing.
+    void theStartPassIsCheapWhenNothingIsLeft()
+    {
+        TempFolders tmp;
+        const std::unique_ptr<SetKey> key = cheapKey("new ");
+        DataFileSet set(tmp.places());
+        for (DataFile f : DataFileSet::files())
+            TempFolders::writeAll(set.atRestPath(f), SealedFile::seal(*key, content(f, "new ")));
+        QCOMPARE(set.unlock("new ", key->header).outcome, DataFileSet::Unlock::Opened);
+        set.setPasswordLine("new ");
+        for (int d = 1; d <= 10; ++d)
+            writeBackup(tmp, QStringLiteral("2026-11-%1").arg(d, 2, 10, QLatin1Char('0')), "x", key.get());
+        const QMap<QString, QByteArray> before = filesUnder(tmp.dataFolder());
+        int steps = 0;
+        AtRestWriter::setFaultHook([&](AtRestWriter::Step, const QString&) {
+            ++steps;
+            return 0;
+        });
+        const Backups::Sealing sealing = Backups::sealLeftovers(set);
+        AtRestWriter::setFaultHook({});
+        QCOMPARE(sealing.sealed, 0);
+        QVERIFY(sealing.notWhole.isEmpty() && sealing.error.isEmpty());
+        QCOMPARE(steps, 0);
+        QCOMPARE(filesUnder(tmp.dataFolder()), before);
+
+        // A scrambled set has no key, and nothing is sealed.
+        DataFileSet scrambled(tmp.places());
+        writeBackup(tmp, QStringLiteral("2026-11-11"), "x");
+        QCOMPARE(Backups::sealLeftovers(scrambled).sealed, 0);
+        QVERIFY(QFile::exists(backupPath(tmp, QStringLiteral("2026-11-11/DATA.MDF"))));
+        QCOMPARE(SealedFile::kindOf(TempFolders::readAll(backupPath(tmp, QStringLiteral("2026-11-11/DATA.MDF")))),
+                 SealedFile::Kind::Plain);
+    }
+
+    // A backup removed is gone from the list at once, and nothing of it stays.
+    void aBackupIsRemovedWhole()
+    {
+        TempFolders tmp;
+        writeBackup(tmp, QStringLiteral("2026-12-01"), "x");
+        writeBackup(tmp, QStringLiteral("2026-12-02"), "x");
+        QList<Backups::Entry> entries = Backups::list(tmp.places());
+        QString error;
+        QVERIFY2(Backups::remove(tmp.places(), entries[1], &error), qPrintable(error));
+        QCOMPARE(days(tmp), QStringList{"2026-12-02"});
+        QCOMPARE(Backups::list(tmp.places()).size(), 1);
     }
 };
 
