@@ -25,15 +25,16 @@ BackupRestoreDialog::BackupRestoreDialog(const Session& session, const QList<Bac
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("backups"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("Backup"), QStringLiteral("Size")});
+    m_list->setHeaderLabels({QStringLiteral("Backup"), QStringLiteral("Size"), QStringLiteral("Form")});
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight);
     for (const Backups::Entry& backup : backups) {
-        auto* row = new QTreeWidgetItem(m_list, {describe(session, backup), sizeText(backup.bytes)});
+        auto* row = new QTreeWidgetItem(m_list, {describe(session, backup), sizeText(backup.bytes), formText(backup)});
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_list->setCurrentItem(m_list->topLevelItem(0));
     layout->addWidget(m_list);
 
@@ -68,4 +69,9 @@ QString BackupRestoreDialog::sizeText(qint64 bytes)
     // Rounded to the nearest tenth, so 1,028 bytes is not shown as twice 1,017.
     return bytes < 1024 ? QStringLiteral("%1 bytes").arg(bytes)
                         : QStringLiteral("%1 KB").arg(QString::number(double(bytes) / 1024.0, 'f', 1));
+}
+
+QString BackupRestoreDialog::formText(const Backups::Entry& backup)
+{
+    return backup.encrypted ? QStringLiteral("encrypted") : QStringLiteral("scrambled");
 }

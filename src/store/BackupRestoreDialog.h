@@ -7,8 +7,8 @@
 class Session;
 class QTreeWidget;
 
-// The list of backups, newest first, each with its day (or moment, for a set kept before a restore) and the
-// size of its files; Restore takes the chosen one.
+// The list of backups, newest first, each with its day (or moment, for a set kept before a restore), the
+// size of its files and its form, encrypted or scrambled; Restore takes the chosen one.
 class BackupRestoreDialog : public QDialog
 {
     Q_OBJECT
@@ -21,6 +21,7 @@ public:
     // How a backup is named to the user: its day, or its moment for a set kept before a restore.
     static QString describe(const Session& session, const Backups::Entry& backup);
     static QString sizeText(qint64 bytes);
+    static QString formText(const Backups::Entry& backup);
 
 private:
     QTreeWidget* m_list = nullptr;

@@ -369,13 +369,9 @@ std::optional<Backups::Entry> Backups::newest(const Places& places)
     return entries.first();
 }
 
-bool Backups::restore(const Places& places, const Entry& backup, const QDateTime& now, QString* error)
+std::optional<Backups::SetFiles> Backups::filesOf(const Entry& backup, QString* error)
 {
-    QString why;
-    if (!error)
-        error = &why;
-    // Read before anything changes: the backup may be the very folder the current set is kept in.
-    SetTransaction transaction(places.dataFolder());
+    SetFiles files;
     for (const QString& file : setFileNames()) {
         const QString from = backup.path + QLatin1Char('/') + file;
         if (file == DataFileSet::settingsFileName() && !QFile::exists(from))
@@ -383,12 +379,74 @@ bool Backups::restore(const Places& places, const Entry& backup, const QDateTime
         QByteArray content;
         const LineFile::ReadResult read = LineFile::readRaw(from, &content);
         if (!read.ok()) {
-            *error = QStringLiteral("%1: %2").arg(
-                from, read.status == LineFile::Status::NotFound ? QStringLiteral("file not found") : read.error);
-            return false;
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(
+                    from, read.status == LineFile::Status::NotFound ? QStringLiteral("file not found") : read.error);
+            return std::nullopt;
         }
-        transaction.replace(file, content);
+        files.append({file, content});
     }
+    return files;
+}
+
+std::optional<Backups::SetFiles> Backups::filesSealedFor(const Entry& backup, const SetKey& key,
+                                                         const QByteArray& passwordLine, QString* error)
+{
+    QString why;
+    if (!error)
+        error = &why;
+    const DataFileSet::SetCheck check = checkOf(backup.path);
+    if (const auto refusal = check.refusal()) {
+        *error = whyNotWhole(*refusal);
+        return std::nullopt;
+    }
+    // A backup sealed with the set's own header opens with the set's key; one of an earlier salt needs a key of
+    // its own, made from the same password.
+    std::unique_ptr<SetKey> derived;
+    const SetKey* opener = nullptr;
+    if (check.isEncrypted()) {
+        if (check.headers[0] == key.header) {
+            opener = &key;
+        } else {
+            derived = deriveBackupKey(passwordLine, check.headers[0]);
+            if (!derived) {
+                *error = QStringLiteral("no key could be made for it (not enough memory)");
+                return std::nullopt;
+            }
+            opener = derived.get();
+        }
+    }
+    std::optional<SetFiles> files = sealedAnew(backup.path, opener, key, passwordLine, error);
+    if (!files)
+        return std::nullopt;
+    const QString settings = backup.path + QLatin1Char('/') + DataFileSet::settingsFileName();
+    if (QFile::exists(settings)) {
+        QByteArray content;
+        const LineFile::ReadResult read = LineFile::readRaw(settings, &content);
+        if (!read.ok()) {
+            *error = QStringLiteral("%1 cannot be read: %2").arg(DataFileSet::settingsFileName(), read.error);
+            return std::nullopt;
+        }
+        files->append({DataFileSet::settingsFileName(), content});
+    }
+    return files;
+}
+
+bool Backups::restore(const Places& places, const Entry& backup, const QDateTime& now, QString* error)
+{
+    // Read before anything changes: the backup may be the very folder the current set is kept in.
+    const std::optional<SetFiles> files = filesOf(backup, error);
+    return files && restore(places, *files, now, error);
+}
+
+bool Backups::restore(const Places& places, const SetFiles& files, const QDateTime& now, QString* error)
+{
+    QString why;
+    if (!error)
+        error = &why;
+    SetTransaction transaction(places.dataFolder());
+    for (const auto& [name, content] : files)
+        transaction.replace(name, content);
     if (!copySet(places, now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")), true, error))
         return false;
     // Once the journal is written the restore has happened; what is left of it the next start finishes.
@@ -472,6 +530,11 @@ std::optional<QByteArray> Backups::openBackupFile(const SetKey& key, DataFile fi
 {
     Q_UNUSED(file)
     return SealedFile::open(key, content);
+}
+
+std::unique_ptr<SetKey> Backups::deriveBackupKey(QByteArrayView passwordLine, const SealHeader& header)
+{
+    return SealedFile::deriveKey(passwordLine, header);
 }
 
 std::unique_ptr<SetKey> Backups::copyKey(const SetKey& key)

@@ -41,12 +41,20 @@ public:
     static QList<Entry> list(const Places& places);
     static std::optional<Entry> newest(const Places& places);
 
-    // A backup's files as they are written: their names and their contents.
+    // Files that a restore puts in the data folder: their names there and their contents.
     using SetFiles = QList<std::pair<QString, QByteArray>>;
+    // The backup's files as they lie; nothing, with 'error' set, when one of the five cannot be read.
+    static std::optional<SetFiles> filesOf(const Entry& backup, QString* error);
+    // The backup's files as an encrypted set takes them: each file opened (with 'key', or with a key of
+    // 'passwordLine' for a backup sealed with another header) or unscrambled, given 'passwordLine' as its first
+    // line and sealed with 'key'. Nothing, with 'error' set, when one of them does not open or read whole.
+    static std::optional<SetFiles> filesSealedFor(const Entry& backup, const SetKey& key,
+                                                  const QByteArray& passwordLine, QString* error);
 
     // Keeps the data folder's files as a backup of their own (named after 'now'), then puts the backup's
     // files in their place in one set transaction. False with 'error' set when the data folder is unchanged.
     static bool restore(const Places& places, const Entry& backup, const QDateTime& now, QString* error);
+    static bool restore(const Places& places, const SetFiles& files, const QDateTime& now, QString* error);
 
     // What sealing the backups did.
     struct Sealing
@@ -69,9 +77,10 @@ public:
     // Takes a backup away whole: it leaves the list at once, and what a kill leaves of it goes at the next start.
     static bool remove(const Places& places, const Entry& backup, QString* error);
 
-    // The one place a backup file is sealed, and opened.
+    // The one place a backup file is sealed, opened, and a key made for a backup's header.
     static QByteArray sealBackupFile(const SetKey& key, DataFile file, const QByteArray& plain);
     static std::optional<QByteArray> openBackupFile(const SetKey& key, DataFile file, QByteArrayView content);
+    static std::unique_ptr<SetKey> deriveBackupKey(QByteArrayView passwordLine, const SealHeader& header);
     // The same key in memory of its own, for a backup that outlives the set's key.
     static std::unique_ptr<SetKey> copyKey(const SetKey& key);
 };

@@ -3,28 +3,36 @@
 #include "common/BackgroundTask.h"
 #include "common/BusyCursor.h"
 #include "common/Session.h"
+#include "platform/CodePage.h"
 #include "store/BackupRestoreDialog.h"
 #include "store/Backups.h"
 #include "store/PasswordHolder.h"
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 
+#include <sodium.h>
+
 ProtectionCommands::ProtectionCommands(Session& session, WorkingSet& workingSet, PasswordHolder& holder,
                                        QWidget* window)
     : QObject(window), m_session(session), m_workingSet(workingSet), m_holder(holder), m_window(window)
 {}
 
-bool ProtectionCommands::confirmed(const QString& title, const QString& question)
+std::optional<QByteArray> ProtectionCommands::typedPassword(const QString& title)
 {
     const std::optional<QString> typed =
         m_session.prompter().password(m_window, QStringLiteral("Your password"), title);
     if (!typed)
-        return false;
+        return std::nullopt;
     if (Scrambler::scramblePassword(*typed) != m_holder.passwordLine()) {
         m_session.prompter().message(m_window, QStringLiteral("Your password is wrong..."));
-        return false;
+        return std::nullopt;
     }
-    return m_session.prompter().question(m_window, question, title);
+    return CodePage::encode(*typed);
+}
+
+bool ProtectionCommands::confirmed(const QString& title, const QString& question)
+{
+    return typedPassword(title) && m_session.prompter().question(m_window, question, title);
 }
 
 QString ProtectionCommands::sealOldBackups(Session& session, QWidget* window, const DataFileSet& set,
@@ -165,21 +173,52 @@ void ProtectionCommands::restoreBackup()
                          title);
         return;
     }
+    // An encrypted set stays encrypted: whatever backup takes its place is sealed with its key, and only the one
+    // who knows its password may put one there.
+    const DataFileSet& set = m_workingSet.files();
+    const bool encrypted = set.isEncrypted();
+    std::optional<QByteArray> password;
+    if (encrypted && !(password = typedPassword(title)))
+        return;
     BackupRestoreDialog window(m_session, backups, m_window);
     if (window.exec() != QDialog::Accepted || window.chosen() < 0)
         return;
     const Backups::Entry& backup = backups[window.chosen()];
     const QString which = BackupRestoreDialog::describe(m_session, backup);
+    QString error;
+    std::optional<Backups::SetFiles> files;
+    {
+        BusyCursor busy;
+        files = encrypted ? Backups::filesSealedFor(backup, *set.key(), *password, &error)
+                          : Backups::filesOf(backup, &error);
+    }
+    if (password)
+        sodium_memzero(password->data(), size_t(password->size()));
+    if (!files) {
+        prompter.message(m_window,
+                         encrypted ? QStringLiteral("The backup of %1 cannot be put in place of the encrypted data "
+                                                    "files: %2. The data files are as they were.")
+                                         .arg(which, error)
+                                   : QStringLiteral("The backup could not be restored; the data folder is as it "
+                                                    "was.\n\n") +
+                                         error,
+                         title);
+        return;
+    }
+    const QString afterwards =
+        encrypted ? QStringLiteral("KESENOT ends afterwards; the next start asks for your password, and the data "
+                                   "files stay encrypted with it.")
+                  : QStringLiteral("KESENOT ends afterwards; the next start asks for the password the backup was made "
+                                   "with.");
     if (!prompter.question(m_window,
                            QStringLiteral("Put the backup %1 in place of the data files?\n\nThe data files as they "
                                           "are now are kept as a backup of their own, so this can be undone the "
-                                          "same way. KESENOT ends afterwards; the next start asks for the "
-                                          "password the backup was made with.")
-                               .arg(which),
+                                          "same way. ")
+                                   .arg(which) +
+                               afterwards,
                            title))
         return;
-    QString error;
-    if (!Backups::restore(m_session.places(), backup, m_session.clock().now(), &error)) {
+    if (!Backups::restore(m_session.places(), *files, m_session.clock().now(), &error)) {
         prompter.message(m_window,
                          QStringLiteral("The backup could not be restored; the data folder is as it was.\n\n") + error,
                          title);
@@ -188,8 +227,10 @@ void ProtectionCommands::restoreBackup()
     // The working copies belong to the set that was replaced: nothing of them may reach the data folder now.
     m_workingSet.files().seal();
     prompter.message(m_window,
-                     QStringLiteral("The backup has been restored. KESENOT ends now; start it again and type the "
-                                    "password of the backup."),
+                     encrypted ? QStringLiteral("The backup has been restored, encrypted with your password. KESENOT "
+                                                "ends now; start it again and type your password.")
+                               : QStringLiteral("The backup has been restored. KESENOT ends now; start it again and "
+                                                "type the password of the backup."),
                      title);
     Q_EMIT endRequested();
 }

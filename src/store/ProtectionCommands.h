@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class DataFileSet;
 class PasswordHolder;
@@ -37,6 +40,9 @@ private:
     // The password typed again, then Yes to 'question'; false when either is not given (a wrong password is
     // said).
     bool confirmed(const QString& title, const QString& question);
+    // The password typed again, in the data files' code page; nothing when it is not given or wrong (which is
+    // said).
+    std::optional<QByteArray> typedPassword(const QString& title);
 
     Session& m_session;
     WorkingSet& m_workingSet;

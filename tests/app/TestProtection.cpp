@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
@@ -108,13 +109,79 @@ void restoreRow(StartupHarness& h, int row, QStringList* rows = nullptr)
         auto* list = w->findChild<QTreeWidget*>(QStringLiteral("backups"));
         if (rows) {
             for (int i = 0; i < list->topLevelItemCount(); ++i)
-                rows->append(list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(1));
+                rows->append(list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(1) +
+                             QLatin1Char('|') + list->topLevelItem(i)->text(2));
             saveScreenshot(w, QStringLiteral("restore-backup"));
         }
         list->setCurrentItem(list->topLevelItem(row));
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("restore")), Qt::LeftButton);
     });
     menuEntry(h, "restoreBackup")->trigger();
+}
+
+// The rows of the backup list (backup, size and form), which is closed again; 'password' is typed first.
+QStringList listedBackups(StartupHarness& h, const QString& password)
+{
+    QStringList rows;
+    onNextModal([&](QWidget* w) {
+        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("backups"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = list->topLevelItem(i);
+            rows.append(row->text(0) + QLatin1Char('|') + row->text(1) + QLatin1Char('|') + row->text(2));
+        }
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    });
+    h.prompter.passwords = {password};
+    menuEntry(h, "restoreBackup")->trigger();
+    return rows;
+}
+
+// Chooses the backup shown as 'which' and restores it.
+void restoreNamed(StartupHarness& h, const QString& which)
+{
+    onNextModal([=](QWidget* w) {
+        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("backups"));
+        const QList<QTreeWidgetItem*> rows = list->findItems(which, Qt::MatchExactly, 0);
+        if (!rows.isEmpty())
+            list->setCurrentItem(rows.first());
+        QTest::mouseClick(w->findChild<QPushButton*>(rows.isEmpty() ? "cancel" : "restore"), Qt::LeftButton);
+    });
+    menuEntry(h, "restoreBackup")->trigger();
+}
+
+// Where the records can be read without a key under 'folder', backups included: each file holding one of them
+// as it is or in the scramble that is the same for every copy of KESENOT.
+QStringList readableRecords(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray content = TempFolders::readAll(path);
+        for (const QByteArray& record : {kCardNumber, kPurchase, QByteArray("Phone bill"), QByteArray("Second card")}) {
+            if (content.contains(record) || content.contains(Scrambler::scramble(record)))
+                found.append(QDir(folder).relativeFilePath(path) + QLatin1Char(':') + QString::fromLatin1(record));
+        }
+    }
+    return found;
+}
+
+// The backup folder 'name', holding the data folder's six files as they lie in 'from'.
+void copySetInto(const QString& from, const Places& places, const QString& name)
+{
+    const QString to = Backups::folder(places) + QLatin1Char('/') + name;
+    QDir().mkpath(to);
+    for (const QString& file : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + QLatin1Char('/') + file, to + QLatin1Char('/') + file);
+}
+
+bool allSealed(const TestRun& run)
+{
+    for (const QByteArray& file : atRest(run)) {
+        if (SealedFile::kindOf(file) != SealedFile::Kind::Sealed)
+            return false;
+    }
+    return true;
 }
 
 // A set with the password "eski", started once on 1 December, which took that day's backup.
@@ -715,7 +782,10 @@ private Q_SLOTS:
         QVERIFY(rows[0].startsWith(QStringLiteral("03.12.2026")));
         QVERIFY(rows[1].startsWith(QStringLiteral("02.12.2026")));
         QVERIFY(rows[2].startsWith(QStringLiteral("01.12.2026")));
-        QVERIFY(rows[2].endsWith(QStringLiteral(" bytes")) || rows[2].endsWith(QStringLiteral(" KB")));
+        const QString size = rows[2].section(QLatin1Char('|'), 1, 1);
+        QVERIFY(size.endsWith(QStringLiteral(" bytes")) || size.endsWith(QStringLiteral(" KB")));
+        for (const QString& row : std::as_const(rows))
+            QVERIFY2(row.endsWith(QStringLiteral("|scrambled")), qPrintable(row));
         QVERIFY(h.prompter.shown.value(0).question);
         QCOMPARE(h.prompter.texts().last(), QStringLiteral("The backup has been restored. KESENOT ends now; start it "
                                                            "again and type the password of the backup."));
@@ -794,6 +864,225 @@ private Q_SLOTS:
         const QString kept = Backups::folder(h.tmp.places()) + QStringLiteral("/2026-12-02-080000");
         QVERIFY(QFile::exists(kept + QStringLiteral("/DATA.MDF")));
         QCOMPARE(QFile::exists(kept + QStringLiteral("/TAKSIT.MDF")), fault == QLatin1String("other"));
+        h.mainWindow()->shutdown();
+    }
+
+    // Encrypting seals every older backup with the set's key and password, daily ones and sets kept before a
+    // restore alike; one that cannot be read whole goes only after a Yes, and on No the user reads that it stays
+    // readable. Nothing of the records is left readable in the data folder, and every backup listed restores and
+    // opens with the password.
+    void encryptingSealsEveryOlderBackup_data()
+    {
+        QTest::addColumn<bool>("removeIt");
+        QTest::newRow("Yes: the damaged backup goes") << true;
+        QTest::newRow("No: it stays") << false;
+    }
+    void encryptingSealsEveryOlderBackup()
+    {
+        QFETCH(bool, removeIt);
+        StartupHarness h;
+        QVERIFY(startedOnTheFirst(h));
+        h.clock.set(QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+        QVERIFY(open(h, "eski"));
+        changePassword(h, QStringLiteral("eski"), QStringLiteral("gizli123"));
+        QVERIFY(addCard(h, QStringLiteral("Second card")));
+        h.mainWindow()->shutdown();
+        h.clock.set(QDateTime(QDate(2026, 12, 3), QTime(10, 15, 30)));
+        QVERIFY(open(h, "gizli123"));
+        restoreRow(h, 0); // the day's own set: what was there is kept before the restore too
+        QCOMPARE(h.endCodes, QList<int>{0});
+        // A backup whose card sheet was cut inside a record after it was made: readable, but not whole.
+        const QString root = Backups::folder(h.tmp.places());
+        const QString damaged = root + QStringLiteral("/2026-11-30");
+        copySetInto(root + QStringLiteral("/2026-12-01"), h.tmp.places(), QStringLiteral("2026-11-30"));
+        TempFolders::writeScrambled(damaged + QStringLiteral("/KART.MDF"), Lines{"eski"} + records()[4].mid(0, 5));
+        QVERIFY(!readableRecords(h.tmp.dataFolder()).isEmpty());
+
+        QVERIFY(open(h, "gizli123"));
+        h.prompter.clear();
+        h.prompter.passwords = {QStringLiteral("gizli123")};
+        h.prompter.answers = {true, removeIt};
+        menuEntry(h, "encryptDataFiles")->trigger();
+        QCOMPARE(h.prompter.texts().size(), 4);
+        QCOMPARE(h.prompter.texts()[2],
+                 QStringLiteral("The backup of 30.11.2026 cannot be sealed with your password: KART.MDF is damaged at "
+                                "line 2: the file ends inside a record that starts there (a record has 19 lines). As "
+                                "it is, whoever copies the data folder can read it.\n\nRemove this backup?"));
+        QCOMPARE(h.prompter.texts()[3],
+                 QStringLiteral("The data files are encrypted. From now on they open only with your password.\n\n4 "
+                                "older backups were sealed with your password too. ") +
+                     (removeIt ? QStringLiteral("1 backup that could not be sealed was removed.")
+                               : QStringLiteral("The backup of 30.11.2026 was kept as it is: whoever copies the data "
+                                                "folder can still read it.")));
+        QCOMPARE(QFile::exists(damaged), !removeIt);
+        QStringList readable = readableRecords(h.tmp.dataFolder());
+        if (!removeIt) {
+            QVERIFY(!readable.isEmpty());
+            QVERIFY(QDir(damaged).removeRecursively()); // what the user was told stays readable
+            readable = readableRecords(h.tmp.dataFolder());
+        }
+        QCOMPARE(readable, QStringList{});
+        h.mainWindow()->shutdown();
+
+        // Every backup listed, encrypted, restores and opens with the password; each holds its own records.
+        QVERIFY(open(h, "gizli123"));
+        const QStringList rows = listedBackups(h, QStringLiteral("gizli123"));
+        QCOMPARE(rows.size(), 4);
+        QStringList names;
+        for (const QString& row : std::as_const(rows)) {
+            QVERIFY2(row.endsWith(QStringLiteral("|encrypted")), qPrintable(row));
+            names.append(row.section(QLatin1Char('|'), 0, 0));
+        }
+        QCOMPARE(names,
+                 (QStringList{"03.12.2026 10:15:30, kept before a restore", "03.12.2026", "02.12.2026", "01.12.2026"}));
+        for (const QString& which : std::as_const(names)) {
+            h.clock.set(h.clock.now().addSecs(60)); // each restore keeps the set under a name of its own
+            QVERIFY(open(h, "gizli123"));
+            h.prompter.clear();
+            h.prompter.passwords = {QStringLiteral("gizli123")};
+            restoreNamed(h, which);
+            QCOMPARE(h.prompter.texts().last(),
+                     QStringLiteral("The backup has been restored, encrypted with your password. KESENOT ends now; "
+                                    "start it again and type your password."));
+            QVERIFY(allSealed(h));
+            QVERIFY2(open(h, "gizli123"), qPrintable(which));
+            const QByteArray cards = TempFolders::readAll(h.set().workingPath(DataFile::KART));
+            QVERIFY(cards.startsWith("gizli123\r\n") && cards.contains(kCardNumber));
+            QCOMPARE(cards.contains("Second card"), which.startsWith(QStringLiteral("03.12.2026")));
+            h.mainWindow()->shutdown();
+        }
+        QCOMPARE(readableRecords(h.tmp.dataFolder()), QStringList{});
+    }
+
+    // A password change on an encrypted set seals the backups of the old key with the new one; they restore and
+    // open with the new password.
+    void aPasswordChangeSealsTheBackupsAgain()
+    {
+        StartupHarness h;
+        writeEncryptedSet(h);
+        h.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        QVERIFY(open(h, kPassword));
+        h.mainWindow()->shutdown();
+        h.clock.set(QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+        QVERIFY(open(h, kPassword));
+        h.prompter.clear();
+        changePassword(h, QString::fromUtf8(kPassword), QStringLiteral("yeni şifre"));
+        QCOMPARE(h.prompter.texts(), QStringList{QStringLiteral("Password changed successfully....\n\n2 older backups "
+                                                                "were sealed again with your new password.")});
+        SealHeader header;
+        QCOMPARE(SealedFile::kindOf(TempFolders::readAll(h.set().atRestPath(DataFile::DATA)), &header),
+                 SealedFile::Kind::Sealed);
+        for (const Backups::Entry& backup : Backups::list(h.tmp.places()))
+            QCOMPARE(backup.header, header);
+        h.mainWindow()->shutdown();
+
+        h.clock.set(QDateTime(QDate(2026, 12, 2), QTime(10, 0)));
+        QVERIFY(open(h, QByteArray("yeni şifre")));
+        h.prompter.passwords = {QStringLiteral("yeni şifre")};
+        restoreNamed(h, QStringLiteral("01.12.2026"));
+        QVERIFY(allSealed(h));
+        h.restart();
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.logIn(QString::fromUtf8(kPassword)));
+        QVERIFY(h.logIn(QStringLiteral("yeni şifre")));
+        QVERIFY(TempFolders::readAll(h.set().workingPath(DataFile::KART)).contains(kCardNumber));
+        h.mainWindow()->shutdown();
+    }
+
+    // A restore over an encrypted set asks for the password first, and leaves the set encrypted with it: a
+    // scrambled backup is sealed with the set's key, one of another password is refused and nothing changes.
+    void aRestoreOverAnEncryptedSetKeepsItEncrypted_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a scrambled backup") << QStringLiteral("scrambled") << QStringList{"gizli"} << QString();
+        QTest::newRow("sealed with the set's key") << QStringLiteral("encrypted") << QStringList{"gizli"} << QString();
+        QTest::newRow("sealed with another password")
+            << QStringLiteral("other") << QStringList{"gizli"}
+            << QStringLiteral("The backup of 01.12.2026 cannot be put in place of the encrypted data files: DATA.MDF "
+                              "does not open with your password. The data files are as they were.");
+        QTest::newRow("a wrong password")
+            << QStringLiteral("scrambled") << QStringList{"Gizli"} << QStringLiteral("Your password is wrong...");
+        QTest::newRow("no password") << QStringLiteral("scrambled") << QStringList{} << QStringLiteral("Your password");
+    }
+    void aRestoreOverAnEncryptedSetKeepsItEncrypted()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, said);
+        StartupHarness h;
+        writeEncryptedSet(h);
+        h.clock.set(QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
+        QVERIFY(open(h, kPassword));
+        // Left there after the start (which seals a scrambled backup of an encrypted set), or of another set.
+        const QString backup = Backups::folder(h.tmp.places()) + QStringLiteral("/2026-12-01");
+        if (form == QLatin1String("encrypted")) {
+            copySetInto(m_encrypted.dataFolder(), h.tmp.places(), QStringLiteral("2026-12-01"));
+        } else {
+            QDir().mkpath(backup);
+            const std::unique_ptr<SetKey> other =
+                SealedFile::deriveKey("başka", SealHeader::fresh(KeyCost{1, 8 * 1024 * 1024}));
+            for (int i = 0; i < DataFileSet::kCount; ++i) {
+                const QString path = backup + QLatin1Char('/') + DataFileSet::fileName(DataFileSet::files()[i]);
+                const Lines lines = Lines{"eski"} + records()[i];
+                if (form == QLatin1String("other"))
+                    TempFolders::writeAll(path, SealedFile::seal(*other, LineFile::joinLines(lines)));
+                else
+                    TempFolders::writeScrambled(path, lines);
+            }
+        }
+        const Lines before = atRest(h);
+        h.prompter.clear();
+        h.prompter.passwords = typed;
+        if (said.isEmpty() || form == QLatin1String("other")) {
+            QStringList rows;
+            restoreRow(h, 1, &rows);
+            QCOMPARE(rows.size(), 2);
+            QVERIFY(rows[0].startsWith(QStringLiteral("05.12.2026|")) &&
+                    rows[0].endsWith(QStringLiteral("|encrypted")));
+            QVERIFY(rows[1].startsWith(QStringLiteral("01.12.2026|")));
+            QVERIFY(rows[1].endsWith(form == QLatin1String("scrambled") ? QStringLiteral("|scrambled")
+                                                                        : QStringLiteral("|encrypted")));
+        } else {
+            // No list opens without the password; one that did would be closed here, and noted.
+            auto armed = std::make_shared<bool>(true);
+            auto listShown = std::make_shared<bool>(false);
+            onNextModal([armed, listShown](QWidget* w) {
+                if (!*armed)
+                    return;
+                *listShown = true;
+                static_cast<QDialog*>(w)->reject();
+            });
+            menuEntry(h, "restoreBackup")->trigger();
+            *armed = false;
+            QVERIFY(!*listShown);
+        }
+        // The password comes before anything else.
+        QCOMPARE(h.prompter.texts().value(0), QStringLiteral("Your password"));
+        if (!said.isEmpty()) {
+            QCOMPARE(h.prompter.texts().last(), said);
+            QCOMPARE(atRest(h), before);
+            QVERIFY(h.endCodes.isEmpty());
+            QCOMPARE(Backups::list(h.tmp.places()).size(), 2); // no set was kept, as none was replaced
+            h.mainWindow()->shutdown();
+            return;
+        }
+        QCOMPARE(h.prompter.texts().last(),
+                 QStringLiteral("The backup has been restored, encrypted with your password. KESENOT ends now; start "
+                                "it again and type your password."));
+        QVERIFY(allSealed(h));
+        // Nothing readable but the scrambled backup itself, which the next start seals.
+        const QStringList readable = readableRecords(h.tmp.dataFolder());
+        QCOMPARE(readable.filter(QStringLiteral("backups/2026-12-01/")).size(), readable.size());
+        QCOMPARE(readable.isEmpty(), form != QLatin1String("scrambled"));
+        h.restart();
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(!h.logIn(QStringLiteral("eski")));
+        QVERIFY(h.logIn(QString::fromUtf8(kPassword)));
+        const QByteArray cards = TempFolders::readAll(h.set().workingPath(DataFile::KART));
+        QVERIFY(cards.startsWith(kPassword + "\r\n") && cards.contains(kCardNumber));
+        QCOMPARE(readableRecords(h.tmp.dataFolder()), QStringList{});
         h.mainWindow()->shutdown();
     }
 };

@@ -390,6 +390,51 @@ private Q_SLOTS:
                  SealedFile::Kind::Plain);
     }
 
+    // What an encrypted set takes from a backup: every file opened or unscrambled, given the set's password line,
+    // sealed with its key; a backup of another password is refused.
+    void aBackupIsSealedForTheSetItReplaces_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("scrambled") << QStringLiteral("scrambled") << QString();
+        QTest::newRow("sealed with the set's key") << QStringLiteral("current") << QString();
+        QTest::newRow("sealed with the same password and another salt") << QStringLiteral("salt") << QString();
+        QTest::newRow("sealed with another password")
+            << QStringLiteral("other") << QStringLiteral("DATA.MDF does not open with your password");
+    }
+    void aBackupIsSealedForTheSetItReplaces()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, refused);
+        TempFolders tmp;
+        const std::unique_ptr<SetKey> key = cheapKey("new ");
+        const std::unique_ptr<SetKey> salted = cheapKey("new ");
+        const std::unique_ptr<SetKey> other = cheapKey("other ");
+        const QByteArray password = form == QLatin1String("scrambled") ? "old " : "new ";
+        writeBackup(tmp, QStringLiteral("2026-12-01"), form == QLatin1String("other") ? "other " : password,
+                    form == QLatin1String("current") ? key.get()
+                    : form == QLatin1String("salt")  ? salted.get()
+                    : form == QLatin1String("other") ? other.get()
+                                                     : nullptr);
+        const QList<Backups::Entry> entries = Backups::list(tmp.places());
+        QCOMPARE(entries.size(), 1);
+        QString error;
+        const std::optional<Backups::SetFiles> files = Backups::filesSealedFor(entries[0], *key, "new ", &error);
+        QCOMPARE(error, refused);
+        if (!refused.isEmpty()) {
+            QVERIFY(!files);
+            return;
+        }
+        QVERIFY(files);
+        QCOMPARE(files->size(), 6);
+        for (int i = 0; i < DataFileSet::kCount; ++i) {
+            const DataFile f = DataFileSet::files()[i];
+            QCOMPARE(files->at(i).first, DataFileSet::fileName(f));
+            QCOMPARE(SealedFile::open(*key, files->at(i).second), std::optional<QByteArray>(content(f, "new ")));
+        }
+        QCOMPARE(files->at(5), (std::pair<QString, QByteArray>(QStringLiteral("AYIRAC.MDF"), ",\r\ngg/aa/yyyy\r\n")));
+    }
+
     // A backup removed is gone from the list at once, and nothing of it stays.
     void aBackupIsRemovedWhole()
     {
