@@ -343,6 +343,11 @@ bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* err
     return true;
 }
 
+bool Backups::anyMade(const Places& places)
+{
+    return !backupFolders(places).isEmpty();
+}
+
 QList<Backups::Entry> Backups::list(const Places& places)
 {
     recoverFolders(places, nullptr);
@@ -361,12 +366,24 @@ QList<Backups::Entry> Backups::list(const Places& places)
     return entries;
 }
 
-std::optional<Backups::Entry> Backups::newest(const Places& places)
+QList<Backups::Entry> Backups::inOfferOrder(const Places& places)
 {
-    const QList<Entry> entries = list(places);
-    if (entries.isEmpty())
-        return std::nullopt;
-    return entries.first();
+    QList<Entry> entries = list(places);
+    std::stable_partition(entries.begin(), entries.end(), [](const Entry& e) { return !e.keptBeforeRestore; });
+    return entries;
+}
+
+bool Backups::holdsTheDataFolderSet(const Places& places, const Entry& backup)
+{
+    for (DataFile f : DataFileSet::files()) {
+        const QString name = DataFileSet::fileName(f);
+        QByteArray ours;
+        QByteArray theirs;
+        if (!LineFile::readRaw(places.dataPath(name), &ours).ok() ||
+            !LineFile::readRaw(backup.path + QLatin1Char('/') + name, &theirs).ok() || ours != theirs)
+            return false;
+    }
+    return true;
 }
 
 std::optional<Backups::SetFiles> Backups::filesOf(const Entry& backup, QString* error)

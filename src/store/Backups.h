@@ -37,9 +37,15 @@ public:
         bool encrypted = false; // sealed with a key; otherwise scrambled
         SealHeader header;      // what its five sealed files share
     };
+    // Whether any folder is named as a backup, whole or not.
+    static bool anyMade(const Places& places);
     // Newest first.
     static QList<Entry> list(const Places& places);
-    static std::optional<Entry> newest(const Places& places);
+    // The order a refused start offers them in: the daily backups newest first, then the sets kept before a
+    // restore, newest first.
+    static QList<Entry> inOfferOrder(const Places& places);
+    // Whether the backup's five files are, byte for byte, the five in the data folder.
+    static bool holdsTheDataFolderSet(const Places& places, const Entry& backup);
 
     // Files that a restore puts in the data folder: their names there and their contents.
     using SetFiles = QList<std::pair<QString, QByteArray>>;

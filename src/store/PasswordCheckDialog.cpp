@@ -8,6 +8,7 @@
 #include "common/Twips.h"
 #include "common/Widgets.h"
 #include "platform/CodePage.h"
+#include "store/BackupRestoreDialog.h"
 #include "store/Backups.h"
 #include "store/PasswordHolder.h"
 #include "store/Scrambler.h"
@@ -21,7 +22,25 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <map>
 #include <sodium.h>
+
+namespace {
+
+// Whether any of the set's files is encrypted: such a set was encrypted by its owner, and a scrambled backup in
+// its place would hand its data to whoever copies the files.
+bool isPartlyEncrypted(const DataFileSet& set)
+{
+    for (DataFile f : DataFileSet::files()) {
+        QByteArray content;
+        if (LineFile::readRaw(set.atRestPath(f), &content).ok() &&
+            SealedFile::kindOf(content) != SealedFile::Kind::Plain && !LineFile::isCrLfText(content))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 PasswordCheckDialog::PasswordCheckDialog(Session& session, WorkingSet& workingSet,
                                          std::function<PasswordHolder*()> loadMainWindow, QWidget* parent)
@@ -165,25 +184,88 @@ bool PasswordCheckDialog::refuse(const DataFileSet::SetCheck::Refusal& refusal)
     }
     m_session.prompter().message(this, text);
 
-    if (const auto backup = Backups::newest(m_session.places())) {
+    const bool refusedEncrypted = m_sealHeader.has_value() || isPartlyEncrypted(m_workingSet.files());
+    if (const auto backup = backupThatOpens(refusedEncrypted)) {
         const QString which = reason == Reason::PasswordsDiffer
                                   ? QStringLiteral("%1 does not belong with the other data files. ").arg(name)
                                   : QString();
         const bool restore = m_session.prompter().question(
-            this, which + QStringLiteral("KESENOT can put the newest good backup of the data files, of %1, in their "
-                                         "place; the files now in the data folder are kept as a backup of their "
-                                         "own.\n\nRestore that backup?")
-                              .arg(m_session.rules().dateText(backup->when.date())));
+            this, which + QStringLiteral("KESENOT can put the newest backup of the data files that opens whole, of "
+                                         "%1, in their place; the files now in the data folder are kept as a backup "
+                                         "of their own.\n\nRestore that backup?")
+                              .arg(BackupRestoreDialog::describe(m_session, *backup)));
         if (restore) {
+            m_triedBackups.append(backup->name);
             QString error;
             if (Backups::restore(m_session.places(), *backup, m_session.clock().now(), &error))
                 return true;
             m_session.prompter().message(
                 this, QStringLiteral("The backup could not be restored; the data folder is as it was.\n\n") + error);
         }
+    } else if (Backups::anyMade(m_session.places())) {
+        m_session.prompter().message(this, QStringLiteral("No backup of the data files opens whole, so KESENOT has "
+                                                          "none to put in their place. KESENOT ends now."));
     }
     end(1);
     return false;
+}
+
+std::optional<Backups::Entry> PasswordCheckDialog::backupThatOpens(bool refusedEncrypted)
+{
+    const Places& places = m_session.places();
+    // One password for the encrypted backups, and one key for each header it is tried with.
+    std::optional<QByteArray> password;
+    bool noPassword = false;
+    std::map<QByteArray, std::unique_ptr<SetKey>> keys;
+    const auto forget = [&] {
+        if (password)
+            sodium_memzero(password->data(), size_t(password->size()));
+        password.reset();
+        keys.clear();
+    };
+    for (const Backups::Entry& backup : Backups::inOfferOrder(places)) {
+        if (m_triedBackups.contains(backup.name) || Backups::holdsTheDataFolderSet(places, backup))
+            continue;
+        if (!backup.encrypted) {
+            // A scrambled set in place of an encrypted one would switch the protection off without a word.
+            if (refusedEncrypted)
+                continue;
+            forget();
+            return backup;
+        }
+        while (!noPassword) {
+            if (!password) {
+                const std::optional<QString> typed = m_session.prompter().password(
+                    this, QStringLiteral("The backup of %1 is encrypted. Type its password, so that KESENOT can "
+                                         "check that it opens whole:")
+                              .arg(BackupRestoreDialog::describe(m_session, backup)));
+                if (!typed) {
+                    noPassword = true;
+                    break;
+                }
+                password = CodePage::encode(*typed);
+            }
+            std::unique_ptr<SetKey>& key = keys[backup.header.bytes()];
+            if (!key) {
+                BusyCursor busy;
+                key = Backups::deriveBackupKey(*password, backup.header);
+            }
+            if (!key)
+                break; // not enough memory for this one's key
+            const DataFileSet::Unlock outcome =
+                DataFileSet(Places(backup.path, places.workFolder())).opensWith(*key, *password).outcome;
+            if (outcome == DataFileSet::Unlock::Opened) {
+                forget();
+                return backup;
+            }
+            if (outcome != DataFileSet::Unlock::WrongPassword)
+                break; // damaged, or not whole
+            m_session.prompter().message(this, QStringLiteral("Password is incorrect... PLease check it."));
+            forget();
+        }
+    }
+    forget();
+    return std::nullopt;
 }
 
 bool PasswordCheckDialog::offerKeptChanges()

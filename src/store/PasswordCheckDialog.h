@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Backups.h"
 #include "store/DataFileSet.h"
 
 #include <QDialog>
@@ -49,6 +50,10 @@ private:
     // The set cannot be opened: its reason is shown and the newest backup offered. True when the backup was
     // put in place and the start goes on with it.
     bool refuse(const DataFileSet::SetCheck::Refusal& refusal);
+    // The first backup that opens whole and may take the refused set's place: daily backups before sets kept
+    // before a restore, never the refused set itself, none tried before in this run, and no scrambled one in
+    // place of an encrypted set. An encrypted backup is opened with the password asked for.
+    std::optional<Backups::Entry> backupThatOpens(bool refusedEncrypted);
     void end(int exitCode);
     // Changes an earlier run could not save wait for the user's word before anything is loaded; false when the
     // run ends.
@@ -61,6 +66,8 @@ private:
     bool m_done = false;
     // The header the five encrypted files share; none for a scrambled set.
     std::optional<SealHeader> m_sealHeader;
+    // The backups put in place in this run: one that is refused in its turn is not offered again.
+    QStringList m_triedBackups;
 
     QLabel* m_Label2 = nullptr;
     QLineEdit* m_Text1 = nullptr;

@@ -1085,6 +1085,157 @@ private Q_SLOTS:
         QCOMPARE(readableRecords(h.tmp.dataFolder()), QStringList{});
         h.mainWindow()->shutdown();
     }
+
+    // A refused encrypted set is offered only a backup that opens whole with the password asked for: a newer one
+    // that is damaged, or scrambled, is passed over for an older one.
+    void aRefusedStartOffersOnlyABackupThatOpensWhole_data()
+    {
+        QTest::addColumn<QString>("newer");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("a changed byte") << QStringLiteral("changed") << QStringLiteral("02.12.2026");
+        QTest::newRow("records not whole") << QStringLiteral("structure") << QStringLiteral("02.12.2026");
+        QTest::newRow("scrambled") << QStringLiteral("scrambled") << QStringLiteral("01.12.2026");
+    }
+    void aRefusedStartOffersOnlyABackupThatOpensWhole()
+    {
+        QFETCH(QString, newer);
+        QFETCH(QString, asked);
+        StartupHarness h;
+        writeEncryptedSet(h);
+        copySetInto(m_encrypted.dataFolder(), h.tmp.places(), QStringLiteral("2026-12-01"));
+        copySetInto(m_encrypted.dataFolder(), h.tmp.places(), QStringLiteral("2026-12-02"));
+        const QString kart = Backups::folder(h.tmp.places()) + QStringLiteral("/2026-12-02/KART.MDF");
+        QByteArray content = TempFolders::readAll(kart);
+        if (newer == QLatin1String("changed")) {
+            content[SealHeader::kSize + 40] = char(content[SealHeader::kSize + 40] ^ 0x01);
+            TempFolders::writeAll(kart, content);
+        } else if (newer == QLatin1String("structure")) {
+            SealHeader header;
+            SealedFile::kindOf(content, &header);
+            const std::unique_ptr<SetKey> key = SealedFile::deriveKey(kPassword, header);
+            TempFolders::writeAll(kart, SealedFile::seal(*key, SealedFile::open(*key, content)->append("cut\r\n")));
+        } else {
+            for (int i = 0; i < DataFileSet::kCount; ++i)
+                TempFolders::writeScrambled(Backups::folder(h.tmp.places()) + QStringLiteral("/2026-12-02/") +
+                                                DataFileSet::fileName(DataFileSet::files()[i]),
+                                            Lines{kPassword} + records()[i]);
+        }
+        QFile::remove(h.set().atRestPath(DataFile::TAKSIT));
+
+        h.prompter.passwords = {QString::fromUtf8(kPassword)};
+        h.prompter.answers = {true};
+        QVERIFY(h.startToPasswordWindow());
+        QCOMPARE(h.prompter.texts().size(), 3);
+        QCOMPARE(h.prompter.texts()[1], QStringLiteral("The backup of %1 is encrypted. Type its password, so that "
+                                                       "KESENOT can check that it opens whole:")
+                                            .arg(asked));
+        QVERIFY2(h.prompter.texts()[2].contains(QStringLiteral("of 01.12.2026, in their place")),
+                 qPrintable(h.prompter.texts()[2]));
+        QVERIFY(h.logIn(QString::fromUtf8(kPassword)));
+        QVERIFY(allSealed(h));
+        h.mainWindow()->shutdown();
+    }
+
+    // The daily backups come before the sets kept before a restore, even a newer one.
+    void aDailyBackupIsOfferedBeforeAKeptOne()
+    {
+        StartupHarness h;
+        QVERIFY(startedOnTheFirst(h));
+        copySetInto(h.tmp.dataFolder(), h.tmp.places(), QStringLiteral("2026-12-02-080000"));
+        QFile::remove(h.set().atRestPath(DataFile::TAKSIT));
+        h.restart();
+        h.clock.set(QDateTime(QDate(2026, 12, 3), QTime(8, 0)));
+        h.prompter.answers = {true};
+        QVERIFY(h.startToPasswordWindow());
+        QCOMPARE(h.prompter.texts().size(), 2);
+        QVERIFY2(h.prompter.texts()[1].contains(QStringLiteral("of 01.12.2026, in their place")),
+                 qPrintable(h.prompter.texts()[1]));
+        QVERIFY(h.logIn(QStringLiteral("eski")));
+        h.mainWindow()->shutdown();
+    }
+
+    // An encrypted set refused once its password opened it (a file changed) is never offered its own copy lying
+    // among the backups; an older one is.
+    void theRefusedSetItselfIsNotOffered()
+    {
+        StartupHarness h;
+        writeEncryptedSet(h);
+        copySetInto(m_encrypted.dataFolder(), h.tmp.places(), QStringLiteral("2026-12-01"));
+        const QString kart = h.set().atRestPath(DataFile::KART);
+        QByteArray content = TempFolders::readAll(kart);
+        content[content.size() - 3] = char(content[content.size() - 3] ^ 0x01);
+        TempFolders::writeAll(kart, content);
+        copySetInto(h.tmp.dataFolder(), h.tmp.places(), QStringLiteral("2026-12-02"));
+
+        h.prompter.passwords = {QString::fromUtf8(kPassword)};
+        h.prompter.answers = {true};
+        QVERIFY(h.startToPasswordWindow());
+        QVERIFY(h.prompter.shown.isEmpty());
+        QVERIFY(!h.logIn(QString::fromUtf8(kPassword)));
+        QCOMPARE(h.prompter.texts().size(), 3);
+        QVERIFY(h.prompter.texts()[0].startsWith(QStringLiteral("KART.MDF cannot be opened")));
+        QVERIFY(h.prompter.texts()[1].startsWith(QStringLiteral("The backup of 01.12.2026 is encrypted.")));
+        QVERIFY2(h.prompter.texts()[2].contains(QStringLiteral("of 01.12.2026, in their place")),
+                 qPrintable(h.prompter.texts()[2]));
+        QVERIFY(h.logIn(QString::fromUtf8(kPassword)));
+        QCOMPARE(TempFolders::readAll(kart),
+                 TempFolders::readAll(m_encrypted.places().dataPath(QStringLiteral("KART.MDF"))));
+        h.mainWindow()->shutdown();
+    }
+
+    // When no backup opens whole (cut short, the refused set itself, a scrambled one for an encrypted set), the
+    // user is told so, nothing is offered, and the program ends with code 1.
+    void noBackupThatOpensWholeIsSaid_data()
+    {
+        QTest::addColumn<QString>("backup");
+        QTest::newRow("a file cut short") << QStringLiteral("cut");
+        QTest::newRow("the refused set itself") << QStringLiteral("itself");
+        QTest::newRow("scrambled, for an encrypted set") << QStringLiteral("scrambled");
+    }
+    void noBackupThatOpensWholeIsSaid()
+    {
+        QFETCH(QString, backup);
+        StartupHarness h;
+        const bool encrypted = backup != QLatin1String("cut");
+        if (encrypted) {
+            writeEncryptedSet(h);
+        } else {
+            h.writeSet("eski", records());
+            h.writeSettings(",", "gg/aa/yyyy");
+        }
+        copySetInto(h.tmp.dataFolder(), h.tmp.places(), QStringLiteral("2026-12-01"));
+        const QString copy = Backups::folder(h.tmp.places()) + QStringLiteral("/2026-12-01/");
+        if (backup == QLatin1String("cut")) {
+            const QByteArray taksit = TempFolders::readAll(copy + QStringLiteral("TAKSIT.MDF"));
+            TempFolders::writeAll(copy + QStringLiteral("TAKSIT.MDF"), taksit.left(taksit.size() - 6));
+        } else if (backup == QLatin1String("scrambled")) {
+            for (int i = 0; i < DataFileSet::kCount; ++i)
+                TempFolders::writeScrambled(copy + DataFileSet::fileName(DataFileSet::files()[i]),
+                                            Lines{kPassword} + records()[i]);
+        }
+        if (backup == QLatin1String("itself")) {
+            // Refused once the password opened it: its card sheet holds another password line.
+            const QString kart = h.set().atRestPath(DataFile::KART);
+            SealHeader header;
+            SealedFile::kindOf(TempFolders::readAll(kart), &header);
+            const std::unique_ptr<SetKey> key = SealedFile::deriveKey(kPassword, header);
+            TempFolders::writeAll(kart, SealedFile::seal(*key, "another\r\n"));
+            TempFolders::writeAll(copy + QStringLiteral("KART.MDF"), TempFolders::readAll(kart));
+        } else {
+            QFile::remove(h.set().atRestPath(DataFile::TAKSIT));
+        }
+        const Lines before = atRest(h);
+
+        h.prompter.passwords = {QString::fromUtf8(kPassword)};
+        if (h.startToPasswordWindow())
+            QVERIFY(!h.logIn(QString::fromUtf8(kPassword)));
+        QCOMPARE(h.prompter.texts().size(), 2);
+        QCOMPARE(h.prompter.texts()[1], QStringLiteral("No backup of the data files opens whole, so KESENOT has none "
+                                                       "to put in their place. KESENOT ends now."));
+        QCOMPARE(h.endCodes, QList<int>{1});
+        QCOMPARE(atRest(h), before);
+        QVERIFY(!h.anyWorkingCopy());
+    }
 };
 
 QTEST_MAIN(TestProtection)

@@ -390,6 +390,33 @@ private Q_SLOTS:
                  SealedFile::Kind::Plain);
     }
 
+    // A refused start offers the daily backups first, newest first, and only then the sets kept before a restore.
+    void offersDailyBackupsBeforeKeptOnes()
+    {
+        TempFolders tmp;
+        for (const char* name : {"2026-12-01", "2026-12-02-090000", "2026-12-03", "2026-12-04-101010"})
+            writeBackup(tmp, QString::fromLatin1(name), "x");
+        QStringList order;
+        for (const Backups::Entry& entry : Backups::inOfferOrder(tmp.places()))
+            order.append(entry.name);
+        QCOMPARE(order, (QStringList{"2026-12-03", "2026-12-01", "2026-12-04-101010", "2026-12-02-090000"}));
+        QCOMPARE(Backups::list(tmp.places()).first().name, QStringLiteral("2026-12-04-101010"));
+    }
+
+    // The set in the data folder, lying in the backups byte for byte, is known as such.
+    void knowsTheDataFolderSetAmongTheBackups()
+    {
+        TempFolders tmp;
+        const DataFileSet set(tmp.places());
+        writeSet(set, "x");
+        writeBackup(tmp, QStringLiteral("2026-12-01"), "x");
+        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 2), nullptr));
+        const QList<Backups::Entry> entries = Backups::list(tmp.places());
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(Backups::holdsTheDataFolderSet(tmp.places(), entries[0]));
+        QVERIFY(!Backups::holdsTheDataFolderSet(tmp.places(), entries[1]));
+    }
+
     // What an encrypted set takes from a backup: every file opened or unscrambled, given the set's password line,
     // sealed with its key; a backup of another password is refused.
     void aBackupIsSealedForTheSetItReplaces_data()
