@@ -75,7 +75,7 @@ void Startup::onPasswordAccepted()
                                                     "tries again at the next start.\n\n%2")
                                          .arg(Backups::folder(m_session.places()), sealing.error));
     }
-    if (!Backups::makeDaily(m_workingSet.files(), m_session.clock().today(), &why)) {
+    if (!Backups::makeDaily(m_workingSet.files(), m_session.clock().now(), &why)) {
         std::fprintf(stderr, "kesenot: today's backup could not be made: %s\n", why.toLocal8Bit().constData());
         m_session.prompter().message(m_main.get(),
                                      QStringLiteral("Today's backup of the data files could not be made in %1. Your "

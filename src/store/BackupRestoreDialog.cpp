@@ -59,8 +59,10 @@ int BackupRestoreDialog::chosen() const
 QString BackupRestoreDialog::describe(const Session& session, const Backups::Entry& backup)
 {
     QString text = session.rules().dateText(backup.when.date());
+    if (backup.timeKnown)
+        text += backup.when.time().toString(QStringLiteral(" HH:mm:ss"));
     if (backup.keptBeforeRestore)
-        text += backup.when.time().toString(QStringLiteral(" HH:mm:ss")) + QStringLiteral(", kept before a restore");
+        text += QStringLiteral(", kept before a restore");
     return text;
 }
 

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -91,7 +92,8 @@ bool makeFolder(const QString& path, QString* error)
 // Copies the files of the data folder that are there into backups/<name>/, which gets its name only when
 // every copy is in it. A backup of that name already there is kept as it is. A file that cannot be read stops
 // the copy, unless 'asFarAsReadable' (a set about to be replaced is kept as far as it can be).
-bool copySet(const Places& places, const QString& name, bool asFarAsReadable, QString* error)
+bool copySet(const Places& places, const QString& name, bool asFarAsReadable, QString* error,
+             const QDateTime& stamp = {})
 {
     const QString root = Backups::folder(places);
     if (!makeFolder(root, error))
@@ -115,6 +117,13 @@ bool copySet(const Places& places, const QString& name, bool asFarAsReadable, QS
         if (!copyFile(places.dataPath(file), partial + QLatin1Char('/') + file, error)) {
             QDir(partial).removeRecursively();
             return false;
+        }
+        // The moment of the copy by the program's clock, which the list reads back; sealing a backup later
+        // rewrites its five data files but never its settings file.
+        if (stamp.isValid()) {
+            const qint64 ms = stamp.toMSecsSinceEpoch();
+            const timespec times[2] = {{ms / 1000, (ms % 1000) * 1000000}, {ms / 1000, (ms % 1000) * 1000000}};
+            ::utimensat(AT_FDCWD, QFile::encodeName(partial + QLatin1Char('/') + file).constData(), times, 0);
         }
     }
     if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(backups.filePath(name)).constData()) != 0) {
@@ -170,9 +179,17 @@ QList<Backups::Entry> backupFolders(const Places& places)
         entry.path = backups.filePath(name);
         if (dayName().match(name).hasMatch()) {
             entry.when = QDateTime(QDate::fromString(name, Qt::ISODate), QTime(0, 0));
+            // The time of the copy, from its settings file; a backup of an older version has none of that day.
+            const QDateTime copied =
+                QFileInfo(entry.path + QLatin1Char('/') + DataFileSet::settingsFileName()).lastModified();
+            if (copied.isValid() && copied.date() == entry.when.date()) {
+                entry.when = copied;
+                entry.timeKnown = true;
+            }
         } else if (keptName().match(name).hasMatch()) {
             entry.when = QDateTime::fromString(name, QStringLiteral("yyyy-MM-dd-HHmmss"));
             entry.keptBeforeRestore = true;
+            entry.timeKnown = true;
         } else {
             continue;
         }
@@ -265,13 +282,31 @@ QByteArray withPasswordLine(const QByteArray& plain, const QByteArray& passwordL
     return passwordLine + "\r\n" + (firstEnd < 0 ? QByteArray() : plain.mid(firstEnd + 2));
 }
 
-// The five files of the backup in 'folder' made plain (opened with 'opener', or unscrambled when there is
-// none), each given 'passwordLine' as its first line and sealed with 'key'. Nothing, with 'why' set, when one
-// of them does not open or its records are not whole.
-std::optional<Backups::SetFiles> sealedAnew(const QString& folder, const SetKey* opener, const SetKey& key,
-                                            const QByteArray& passwordLine, QString* why)
+// The rules a backup's files are bound to: those of the settings file beside them, else those they were bound
+// to, else the data folder's (a restore keeps the current settings when the backup has none).
+QByteArray rulesOfBackup(const QString& folder, const std::optional<SealBinding>& binding)
 {
-    Backups::SetFiles files;
+    for (const QString& settings : {folder + QLatin1Char('/') + DataFileSet::settingsFileName(),
+                                    folder + QStringLiteral("/../../") + DataFileSet::settingsFileName()}) {
+        QByteArray content;
+        if (LineFile::readRaw(settings, &content).ok() && !DataFileSet::rulesOf(content).isEmpty())
+            return DataFileSet::rulesOf(content);
+        if (binding && !binding->rules.isEmpty())
+            return binding->rules;
+    }
+    return {};
+}
+
+// The five files of the backup in 'folder' made plain (opened with 'opener', or unscrambled when there is
+// none), each given 'passwordLine' as its first line and sealed with 'key', as save 'generation' (by default the
+// backup's own: none for a scrambled one). Nothing, with 'why' set, when one of them does not open or its
+// records are not whole.
+std::optional<Backups::SetFiles> sealedAnew(const QString& folder, const SetKey* opener, const SetKey& key,
+                                            const QByteArray& passwordLine, std::optional<quint64> generation,
+                                            QString* why)
+{
+    std::array<QByteArray, DataFileSet::kCount> plains;
+    std::optional<SealBinding> binding;
     for (DataFile f : DataFileSet::files()) {
         const QString name = DataFileSet::fileName(f);
         QByteArray content;
@@ -283,10 +318,15 @@ std::optional<Backups::SetFiles> sealedAnew(const QString& folder, const SetKey*
             return std::nullopt;
         }
         std::optional<QByteArray> plain;
-        if (opener)
-            plain = Backups::openBackupFile(*opener, f, content);
-        else if (SealedFile::kindOf(content) == SealedFile::Kind::Plain || LineFile::isCrLfText(content))
+        if (opener) {
+            if (std::optional<SealedFile::Opened> opened = Backups::openBackupFile(*opener, f, content)) {
+                plain = std::move(opened->plain);
+                if (f == DataFile::DATA)
+                    binding = opened->binding;
+            }
+        } else if (SealedFile::kindOf(content) == SealedFile::Kind::Plain || LineFile::isCrLfText(content)) {
             plain = unscrambled(content);
+        }
         if (!plain) {
             *why = opener ? QStringLiteral("%1 does not open with your password").arg(name)
                           : QStringLiteral("%1 is not scrambled like the other files").arg(name);
@@ -296,8 +336,13 @@ std::optional<Backups::SetFiles> sealedAnew(const QString& folder, const SetKey*
             *why = QStringLiteral("%1 is damaged at line %2: %3").arg(name).arg(bad->line).arg(bad->what);
             return std::nullopt;
         }
-        files.append({name, Backups::sealBackupFile(key, f, withPasswordLine(*plain, passwordLine))});
+        plains[int(f)] = withPasswordLine(*plain, passwordLine);
     }
+    const quint64 save = generation.value_or(binding ? binding->generation : 0);
+    const QByteArray rules = rulesOfBackup(folder, binding);
+    Backups::SetFiles files;
+    for (DataFile f : DataFileSet::files())
+        files.append({DataFileSet::fileName(f), Backups::sealBackupFile(key, f, plains[int(f)], save, rules)});
     return files;
 }
 
@@ -325,7 +370,7 @@ QString Backups::folder(const Places& places)
     return places.dataPath(QStringLiteral("backups"));
 }
 
-bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* error)
+bool Backups::makeDaily(const DataFileSet& set, const QDateTime& now, QString* error)
 {
     QString why;
     if (!error)
@@ -337,7 +382,7 @@ bool Backups::makeDaily(const DataFileSet& set, const QDate& today, QString* err
     }
     // A backup whose sealing was cut short counts towards the ten only once it is whole again.
     recoverFolders(set.places(), nullptr);
-    if (!copySet(set.places(), today.toString(Qt::ISODate), false, error))
+    if (!copySet(set.places(), now.date().toString(Qt::ISODate), false, error, now))
         return false;
     prune(set.places());
     return true;
@@ -407,7 +452,8 @@ std::optional<Backups::SetFiles> Backups::filesOf(const Entry& backup, QString* 
 }
 
 std::optional<Backups::SetFiles> Backups::filesSealedFor(const Entry& backup, const SetKey& key,
-                                                         const QByteArray& passwordLine, QString* error)
+                                                         const QByteArray& passwordLine, quint64 generation,
+                                                         QString* error)
 {
     QString why;
     if (!error)
@@ -422,7 +468,7 @@ std::optional<Backups::SetFiles> Backups::filesSealedFor(const Entry& backup, co
     std::unique_ptr<SetKey> derived;
     const SetKey* opener = nullptr;
     if (check.isEncrypted()) {
-        if (check.headers[0] == key.header) {
+        if (check.headers[0].sameKey(key.header)) {
             opener = &key;
         } else {
             derived = deriveBackupKey(passwordLine, check.headers[0]);
@@ -433,7 +479,7 @@ std::optional<Backups::SetFiles> Backups::filesSealedFor(const Entry& backup, co
             opener = derived.get();
         }
     }
-    std::optional<SetFiles> files = sealedAnew(backup.path, opener, key, passwordLine, error);
+    std::optional<SetFiles> files = sealedAnew(backup.path, opener, key, passwordLine, generation + 1, error);
     if (!files)
         return std::nullopt;
     const QString settings = backup.path + QLatin1Char('/') + DataFileSet::settingsFileName();
@@ -484,7 +530,7 @@ Backups::Sealing Backups::sealAll(const Places& places, const SetKey& key, const
         // password than the set's (which this run cannot open, and which nobody can read without it).
         const SetKey* opener = nullptr;
         if (const std::optional<SealHeader> header = commonHeader(backup.path)) {
-            if (!previousKey || !(*header == previousKey->header))
+            if (!previousKey || !header->sameKey(previousKey->header))
                 continue;
             opener = previousKey;
         } else if (!holdsReadable(backup.path)) {
@@ -494,7 +540,7 @@ Backups::Sealing Backups::sealAll(const Places& places, const SetKey& key, const
             continue;
         }
         QString why;
-        const std::optional<SetFiles> files = sealedAnew(backup.path, opener, key, passwordLine, &why);
+        const std::optional<SetFiles> files = sealedAnew(backup.path, opener, key, passwordLine, std::nullopt, &why);
         if (!files) {
             result.notWhole.append({backup, why});
             continue;
@@ -537,16 +583,15 @@ bool Backups::remove(const Places& places, const Entry& backup, QString* error)
     return true;
 }
 
-QByteArray Backups::sealBackupFile(const SetKey& key, DataFile file, const QByteArray& plain)
+QByteArray Backups::sealBackupFile(const SetKey& key, DataFile file, const QByteArray& plain, quint64 generation,
+                                   const QByteArray& rules)
 {
-    Q_UNUSED(file)
-    return SealedFile::seal(key, plain);
+    return SealedFile::seal(key, {DataFileSet::fileName(file).toLatin1(), generation, rules}, plain);
 }
 
-std::optional<QByteArray> Backups::openBackupFile(const SetKey& key, DataFile file, QByteArrayView content)
+std::optional<SealedFile::Opened> Backups::openBackupFile(const SetKey& key, DataFile file, QByteArrayView content)
 {
-    Q_UNUSED(file)
-    return SealedFile::open(key, content);
+    return SealedFile::open(key, content, DataFileSet::fileName(file).toLatin1());
 }
 
 std::unique_ptr<SetKey> Backups::deriveBackupKey(QByteArrayView passwordLine, const SealHeader& header)

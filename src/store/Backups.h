@@ -23,14 +23,16 @@ public:
     static constexpr int kDaysKept = 10;
 
     static QString folder(const Places& places);
-    // False with 'error' set when today's copy could not be made; the data folder is unchanged then.
-    static bool makeDaily(const DataFileSet& set, const QDate& today, QString* error);
+    // False with 'error' set when today's copy could not be made; the data folder is unchanged then. The copy's
+    // files carry 'now' as their time, which the list shows beside the day.
+    static bool makeDaily(const DataFileSet& set, const QDateTime& now, QString* error);
 
     // One backup that can be restored: its five files belong together.
     struct Entry
     {
         QString name;   // the folder's name
-        QDateTime when; // the day (at midnight) or, for a set kept before a restore, the moment
+        QDateTime when; // the moment it was made (for a day's backup of an older version, the day at midnight)
+        bool timeKnown = false;
         bool keptBeforeRestore = false;
         qint64 bytes = 0; // the size of its files together
         QString path;
@@ -54,8 +56,10 @@ public:
     // The backup's files as an encrypted set takes them: each file opened (with 'key', or with a key of
     // 'passwordLine' for a backup sealed with another header) or unscrambled, given 'passwordLine' as its first
     // line and sealed with 'key'. Nothing, with 'error' set, when one of them does not open or read whole.
+    // They are sealed as the save after 'generation' (the set's latest), so no file of them passes for one of a
+    // save the set made before.
     static std::optional<SetFiles> filesSealedFor(const Entry& backup, const SetKey& key,
-                                                  const QByteArray& passwordLine, QString* error);
+                                                  const QByteArray& passwordLine, quint64 generation, QString* error);
 
     // Keeps the data folder's files as a backup of their own (named after 'now'), then puts the backup's
     // files in their place in one set transaction. False with 'error' set when the data folder is unchanged.
@@ -83,9 +87,11 @@ public:
     // Takes a backup away whole: it leaves the list at once, and what a kill leaves of it goes at the next start.
     static bool remove(const Places& places, const Entry& backup, QString* error);
 
-    // The one place a backup file is sealed, opened, and a key made for a backup's header.
-    static QByteArray sealBackupFile(const SetKey& key, DataFile file, const QByteArray& plain);
-    static std::optional<QByteArray> openBackupFile(const SetKey& key, DataFile file, QByteArrayView content);
+    // The one place a backup file is sealed, opened, and a key made for a backup's header. A backup's five files
+    // are bound as one save of their own, to the rules of the settings file beside them.
+    static QByteArray sealBackupFile(const SetKey& key, DataFile file, const QByteArray& plain, quint64 generation,
+                                     const QByteArray& rules);
+    static std::optional<SealedFile::Opened> openBackupFile(const SetKey& key, DataFile file, QByteArrayView content);
     static std::unique_ptr<SetKey> deriveBackupKey(QByteArrayView passwordLine, const SealHeader& header);
     // The same key in memory of its own, for a backup that outlives the set's key.
     static std::unique_ptr<SetKey> copyKey(const SetKey& key);

@@ -154,6 +154,8 @@ public:
     // The regional rules (the settings file's two lines) the encrypted set is bound to; none for a scrambled set
     // or one sealed before sets were bound.
     std::optional<QByteArray> boundRules() const;
+    // The latest save of the encrypted set this run knows of.
+    quint64 generation() const { return m_generation; }
     // The settings file's two lines as they are bound into sealed files, or empty when it does not have two.
     static QByteArray rulesOf(QByteArrayView settingsContent);
 

@@ -248,7 +248,13 @@ std::optional<Backups::Entry> PasswordCheckDialog::backupThatOpens(bool refusedE
             std::unique_ptr<SetKey>& key = keys[backup.header.bytes()];
             if (!key) {
                 BusyCursor busy;
-                key = Backups::deriveBackupKey(*password, backup.header);
+                const QByteArray line = *password;
+                const SealHeader header = backup.header;
+                key = BackgroundTask::run([&] { return Backups::deriveBackupKey(line, header); });
+                if (m_session.hasEnded()) {
+                    forget();
+                    return std::nullopt;
+                }
             }
             if (!key)
                 break; // not enough memory for this one's key

@@ -188,10 +188,15 @@ void ProtectionCommands::restoreBackup()
     QString error;
     std::optional<Backups::SetFiles> files;
     {
+        // A backup sealed with an earlier salt needs a key of its own: made, with the rest, off the window thread.
         BusyCursor busy;
-        files = encrypted ? Backups::filesSealedFor(backup, *set.key(), *password, &error)
-                          : Backups::filesOf(backup, &error);
+        files = BackgroundTask::run([&] {
+            return encrypted ? Backups::filesSealedFor(backup, *set.key(), *password, set.generation(), &error)
+                             : Backups::filesOf(backup, &error);
+        });
     }
+    if (m_session.hasEnded())
+        return;
     if (password)
         sodium_memzero(password->data(), size_t(password->size()));
     if (!files) {

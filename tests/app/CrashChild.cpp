@@ -213,7 +213,7 @@ private:
             });
             m_prompter.last.clear();
             m_main->findChild<QAction*>(QStringLiteral("restoreBackup"))->trigger();
-            if (m_prompter.last.startsWith(QLatin1String("The backup has been restored.")))
+            if (m_prompter.last.startsWith(QLatin1String("The backup has been restored")))
                 say("done r " + tag);
             return;
         } else if (kind >= 97) { // the set encrypted with its password (refused with the initial one, or twice)

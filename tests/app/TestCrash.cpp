@@ -4,6 +4,7 @@
 // a whole set with every edit whose window had closed.
 #include "platform/CodePage.h"
 #include "store/DataFileSet.h"
+#include "store/LineFile.h"
 #include "store/Scrambler.h"
 #include "store/SealedFile.h"
 #include "store/SetTransaction.h"
@@ -188,14 +189,31 @@ class TestCrash : public QObject
     }
 
     // One edit of 'kind' (the crash child's letter) by a child that ends itself at 'dieAt' of the writer.
+    // With 'startMayDie' the step may also come before the main window is up (a start that seals what an earlier
+    // run left).
     void editKilledAt(const QString& locale, const QString& passwords, const QString& kind, const QString& dieAt,
-                      Run& run)
+                      Run& run, bool startMayDie = false)
     {
         QProcess p;
-        startUntilReady(p, locale,
-                        {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), passwords, QStringLiteral("--only"),
-                         kind, QStringLiteral("--die-at"), dieAt},
-                        run);
+        const QStringList args{dataFolder(),
+                               QStringLiteral("0"),
+                               QStringLiteral("1"),
+                               passwords,
+                               QStringLiteral("--only"),
+                               kind,
+                               QStringLiteral("--die-at"),
+                               dieAt};
+        if (startMayDie) {
+            p.setProcessEnvironment(environment(locale));
+            p.start(qEnvironmentVariable("KESENOT_CRASH_CHILD"), args);
+            QVERIFY(p.waitForStarted(10000));
+            if (!waitForLine(p, run, "ready", 30000)) {
+                QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+                return;
+            }
+        } else {
+            startUntilReady(p, locale, args, run);
+        }
         if (QTest::currentTestFailed())
             return;
         p.write("go\n");
@@ -242,6 +260,88 @@ class TestCrash : public QObject
                 } else
                     m_finished.insert(parts[1] + parts[2]);
             }
+        }
+    }
+
+    // The records the protection tests keep in every set and backup, the card number among them.
+    static QList<Lines> protectedRecords()
+    {
+        Lines card{"gold", "bank", "4000 1111 2222 3333"};
+        card.resize(DataFileSet::recordLines(DataFile::KART));
+        return {ledgerBlock("TARIH202612", {{"salary", "3000,50", "market", "120,50"}}),
+                {"tv", "5.12.2026 ", "1200", "12"},
+                {"phone", "30,50"},
+                {"rent", "500,00"},
+                card};
+    }
+
+    // Five scrambled files with 'password' and the records in 'folder', with the settings file beside them.
+    static void writeScrambledSet(const QString& folder, const QByteArray& password, const QList<Lines>& records)
+    {
+        QDir().mkpath(folder);
+        for (int i = 0; i < DataFileSet::kCount; ++i)
+            TempFolders::writeScrambled(folder + QLatin1Char('/') + DataFileSet::fileName(DataFileSet::files()[i]),
+                                        Lines{password} + records[i]);
+        TempFolders::writeAll(folder + QStringLiteral("/AYIRAC.MDF"), ",\r\ngg/aa/yyyy\r\n");
+    }
+
+    // The writer's steps a run of the child takes with 'args', counted by a run that is not killed.
+    int countSteps(const QString& locale, QStringList args, const QByteArray& until)
+    {
+        QProcess p;
+        Run run;
+        startUntilReady(
+            p, locale, args << QStringLiteral("--stop-after") << QStringLiteral("1") << QStringLiteral("--count-steps"),
+            run);
+        if (QTest::currentTestFailed())
+            return 0;
+        p.write("go\n");
+        const bool finished = waitForLine(p, run, until, 60000);
+        if (p.state() == QProcess::Running) {
+            p.kill();
+            p.waitForFinished();
+        }
+        run.err += p.readAllStandardError();
+        if (!finished) {
+            qWarning("%s", run.err.right(3000).constData());
+            return 0;
+        }
+        return int(run.err.count("\nstep ") + (run.err.startsWith("step ") ? 1 : 0));
+    }
+
+    // The steps to kill at: the first few, then spread over the rest, and the last.
+    static QList<int> stepsToKillAt(int count)
+    {
+        QList<int> out;
+        for (int k = 1; k <= count; k += k < 4 ? 1 : std::max(2, count / 10))
+            out.append(k);
+        if (!out.contains(count))
+            out.append(count);
+        return out;
+    }
+
+    // Every backup is whole in one form: five files that are all scrambled, or all sealed and open with
+    // 'password'; none is left half-sealed. With 'sealed' set, none is scrambled.
+    void checkTheBackups(const QString& password, bool sealed)
+    {
+        const QDir backups(dataFolder() + QStringLiteral("/backups"));
+        const QStringList names = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        QVERIFY(!names.isEmpty());
+        for (const QString& name : names) {
+            QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(names.join(' ')));
+            QSet<SealedFile::Kind> kinds;
+            for (DataFile f : DataFileSet::files()) {
+                const QString path = backups.filePath(name) + QLatin1Char('/') + DataFileSet::fileName(f);
+                const SealedFile::Kind kind = SealedFile::kindOf(TempFolders::readAll(path));
+                kinds.insert(kind);
+                const Lines lines = plainLines(path, password);
+                QVERIFY2((lines.size() - 1) % DataFileSet::recordLines(f) == 0, qPrintable(path));
+                if (kind == SealedFile::Kind::Sealed)
+                    QCOMPARE(QString::fromUtf8(lines.value(0)), password);
+            }
+            QVERIFY2(kinds.size() == 1, qPrintable(name));
+            if (sealed)
+                QVERIFY2(kinds.contains(SealedFile::Kind::Sealed), qPrintable(name));
         }
     }
 
@@ -545,6 +645,142 @@ private Q_SLOTS:
         QVERIFY(TempFolders::unscrambledLines(dataFolder() + QStringLiteral("/DATA.MDF")).contains("e0"));
         QVERIFY(keptFolders().isEmpty());
         checkTheSet(QStringLiteral("kuzgun"));
+    }
+
+    // Encrypting also seals the older backups, which were scrambled (one of them with an older password). Killed at
+    // any step of the writer, the next start opens the set with its password, every backup is whole in one form,
+    // and once the set is encrypted the start seals what the killed run left scrambled.
+    void encryptionWithBackupsKilledAnywhere()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("KESENOT_CRASH_CHILD"), "KESENOT_CRASH_CHILD is not set");
+        const QString locale = QStringLiteral("tr_TR.UTF-8");
+        const QList<Lines> records = protectedRecords();
+        const auto prepare = [&] {
+            freshFolders();
+            writeScrambledSet(dataFolder(), "gizli", records);
+            writeScrambledSet(dataFolder() + QStringLiteral("/backups/2026-12-01"), "eski", records);
+            writeScrambledSet(dataFolder() + QStringLiteral("/backups/2026-12-03-101500"), "gizli", records);
+        };
+        prepare();
+        const int steps = countSteps(locale,
+                                     {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("gizli"),
+                                      QStringLiteral("--only"), QStringLiteral("x")},
+                                     "done x 0");
+        QVERIFY(steps > 5 * 3);
+        checkTheBackups(QStringLiteral("gizli"), true);
+        qInfo("encrypting with three backups takes %d steps of the writer", steps);
+
+        for (int k : stepsToKillAt(steps)) {
+            prepare();
+            Run run;
+            editKilledAt(locale, QStringLiteral("gizli"), QStringLiteral("x"), QStringLiteral("Any:%1").arg(k), run);
+            if (QTest::currentTestFailed())
+                return;
+            QProcess next;
+            Run second;
+            startUntilReady(next, locale,
+                            {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("gizli")}, second);
+            next.kill();
+            next.waitForFinished();
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(second.out.contains("login gizli\n"), second.out.constData());
+            QSet<SealedFile::Kind> kinds;
+            for (int i = 0; i < DataFileSet::kCount; ++i) {
+                const QString path = DataFileSet(m_tmp->places()).atRestPath(DataFileSet::files()[i]);
+                kinds.insert(SealedFile::kindOf(TempFolders::readAll(path)));
+                QCOMPARE(plainLines(path, QStringLiteral("gizli")), Lines{"gizli"} + records[i]);
+            }
+            QCOMPARE(kinds.size(), 1);
+            checkTheSet(QStringLiteral("gizli"));
+            checkTheBackups(QStringLiteral("gizli"), kinds.contains(SealedFile::Kind::Sealed));
+            if (QTest::currentTestFailed()) {
+                qWarning("killed at step %d of %d", k, steps);
+                return;
+            }
+        }
+    }
+
+    void restoreKilledAnywhere_data()
+    {
+        QTest::addColumn<bool>("sealedBackup");
+        QTest::newRow("an encrypted backup") << true;
+        QTest::newRow("a scrambled backup, sealed as it is restored") << false;
+    }
+    // A restore over an encrypted set, killed at any step of the writer: the next start opens a whole encrypted set
+    // with the password, the one before the restore or the backup's. A scrambled backup is sealed by the start
+    // before it (a kill there too), then restored.
+    void restoreKilledAnywhere()
+    {
+        QFETCH(bool, sealedBackup);
+        QVERIFY2(qEnvironmentVariableIsSet("KESENOT_CRASH_CHILD"), "KESENOT_CRASH_CHILD is not set");
+        const QString locale = QStringLiteral("tr_TR.UTF-8");
+        const QList<Lines> older = protectedRecords();
+        QList<Lines> later = older;
+        later[2] += Lines{"later", "1,00"};
+        const auto prepare = [&] {
+            freshFolders();
+            // The older records encrypted (at a small cost) are the backup, or their scrambled form; then a save of
+            // the later ones.
+            writeScrambledSet(dataFolder(), "gizli", older);
+            DataFileSet set(m_tmp->places());
+            set.setPasswordLine("gizli");
+            QString error;
+            QVERIFY2(set.makeWorkingCopies(&error) && set.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
+                     qPrintable(error));
+            const QString backup = dataFolder() + QStringLiteral("/backups/2026-12-01");
+            if (sealedBackup) {
+                QDir().mkpath(backup);
+                for (const QString& name : QDir(dataFolder()).entryList(QDir::Files))
+                    QVERIFY(QFile::copy(dataFolder() + QLatin1Char('/') + name, backup + QLatin1Char('/') + name));
+            } else {
+                writeScrambledSet(backup, "gizli", older);
+            }
+            TempFolders::writeAll(set.workingPath(DataFile::EKSTREODENECEK),
+                                  LineFile::joinLines(Lines{"gizli"} + later[2]));
+            QVERIFY2(set.commitAll(&error), qPrintable(error));
+            set.deleteWorkingCopies();
+        };
+        prepare();
+        const int steps = countSteps(locale,
+                                     {dataFolder(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("gizli"),
+                                      QStringLiteral("--only"), QStringLiteral("r")},
+                                     "done r 0");
+        QVERIFY(steps >= 5);
+        qInfo("restoring takes %d steps of the writer", steps);
+
+        for (int k : stepsToKillAt(steps)) {
+            prepare();
+            if (QTest::currentTestFailed())
+                return;
+            Run run;
+            editKilledAt(locale, QStringLiteral("gizli"), QStringLiteral("r"), QStringLiteral("Any:%1").arg(k), run,
+                         true);
+            if (QTest::currentTestFailed())
+                return;
+            QProcess next;
+            Run second;
+            startUntilReady(next, locale,
+                            {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("gizli")}, second);
+            next.kill();
+            next.waitForFinished();
+            if (QTest::currentTestFailed())
+                return;
+            const DataFileSet set(m_tmp->places());
+            QList<Lines> found;
+            for (int i = 0; i < DataFileSet::kCount; ++i) {
+                const QString path = set.atRestPath(DataFileSet::files()[i]);
+                QCOMPARE(SealedFile::kindOf(TempFolders::readAll(path)), SealedFile::Kind::Sealed);
+                found.append(plainLines(path, QStringLiteral("gizli")).mid(1));
+            }
+            QVERIFY2(found == older || found == later, qPrintable(QStringLiteral("killed at step %1").arg(k)));
+            checkTheSet(QStringLiteral("gizli"));
+            checkTheBackups(QStringLiteral("gizli"), true);
+            if (QTest::currentTestFailed()) {
+                qWarning("killed at step %d of %d", k, steps);
+                return;
+            }
+        }
     }
 
     void killedAtRandomMoments()

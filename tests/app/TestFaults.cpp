@@ -587,7 +587,7 @@ private Q_SLOTS:
         h.writeSet("kuzgun");
         h.writeSettings(",", "gg/aa/yyyy");
         for (int d = 1; d <= 10; ++d)
-            QVERIFY(Backups::makeDaily(h.set(), QDate(2026, 11, d), nullptr));
+            QVERIFY(Backups::makeDaily(h.set(), QDateTime(QDate(2026, 11, d), QTime(9, 30)), nullptr));
         // KART.MDF from another set.
         TempFolders::writeScrambled(h.set().atRestPath(DataFile::KART), {"other"});
         const QStringList before = QDir(Backups::folder(h.tmp.places())).entryList(QDir::Dirs | QDir::NoDotAndDotDot);

@@ -497,7 +497,7 @@ private Q_SLOTS:
         } else {
             h.prompter.clear();
             changePassword(h, QString::fromUtf8(kPassword), QStringLiteral("sekiz8ab"));
-            QCOMPARE(h.prompter.texts(), QStringList{QStringLiteral("Password changed successfully....")});
+            QVERIFY(h.prompter.texts().value(0).startsWith(QStringLiteral("Password changed successfully....")));
         }
         const qint64 took = timer.elapsed();
         const qint64 gap = watch.longestGap();
@@ -779,9 +779,10 @@ private Q_SLOTS:
         h.prompter.clear();
         restoreRow(h, 2, &rows);
         QCOMPARE(rows.size(), 3);
-        QVERIFY(rows[0].startsWith(QStringLiteral("03.12.2026")));
-        QVERIFY(rows[1].startsWith(QStringLiteral("02.12.2026")));
-        QVERIFY(rows[2].startsWith(QStringLiteral("01.12.2026")));
+        // Each day's backup with the time it was made.
+        QVERIFY(rows[0].startsWith(QStringLiteral("03.12.2026 10:15:30|")));
+        QVERIFY(rows[1].startsWith(QStringLiteral("02.12.2026 09:00:00|")));
+        QVERIFY(rows[2].startsWith(QStringLiteral("01.12.2026 09:00:00|")));
         const QString size = rows[2].section(QLatin1Char('|'), 1, 1);
         QVERIFY(size.endsWith(QStringLiteral(" bytes")) || size.endsWith(QStringLiteral(" KB")));
         for (const QString& row : std::as_const(rows))
@@ -933,8 +934,8 @@ private Q_SLOTS:
             QVERIFY2(row.endsWith(QStringLiteral("|encrypted")), qPrintable(row));
             names.append(row.section(QLatin1Char('|'), 0, 0));
         }
-        QCOMPARE(names,
-                 (QStringList{"03.12.2026 10:15:30, kept before a restore", "03.12.2026", "02.12.2026", "01.12.2026"}));
+        QCOMPARE(names, (QStringList{"03.12.2026 10:15:30, kept before a restore", "03.12.2026 10:15:30",
+                                     "02.12.2026 09:00:00", "01.12.2026 09:00:00"}));
         for (const QString& which : std::as_const(names)) {
             h.clock.set(h.clock.now().addSecs(60)); // each restore keeps the set under a name of its own
             QVERIFY(open(h, "gizli123"));
@@ -1027,7 +1028,11 @@ private Q_SLOTS:
                 const QString path = backup + QLatin1Char('/') + DataFileSet::fileName(DataFileSet::files()[i]);
                 const Lines lines = Lines{"eski"} + records()[i];
                 if (form == QLatin1String("other"))
-                    TempFolders::writeAll(path, SealedFile::seal(*other, LineFile::joinLines(lines)));
+                    TempFolders::writeAll(path,
+                                          SealedFile::seal(*other,
+                                                           {DataFileSet::fileName(DataFileSet::files()[i]).toLatin1(),
+                                                            1, ",\r\ngg/aa/yyyy\r\n"},
+                                                           LineFile::joinLines(lines)));
                 else
                     TempFolders::writeScrambled(path, lines);
             }
@@ -1039,8 +1044,9 @@ private Q_SLOTS:
             QStringList rows;
             restoreRow(h, 1, &rows);
             QCOMPARE(rows.size(), 2);
-            QVERIFY(rows[0].startsWith(QStringLiteral("05.12.2026|")) &&
+            QVERIFY(rows[0].startsWith(QStringLiteral("05.12.2026 09:00:00|")) &&
                     rows[0].endsWith(QStringLiteral("|encrypted")));
+            // Put there by hand: the day only.
             QVERIFY(rows[1].startsWith(QStringLiteral("01.12.2026|")));
             QVERIFY(rows[1].endsWith(form == QLatin1String("scrambled") ? QStringLiteral("|scrambled")
                                                                         : QStringLiteral("|encrypted")));
@@ -1111,9 +1117,12 @@ private Q_SLOTS:
             TempFolders::writeAll(kart, content);
         } else if (newer == QLatin1String("structure")) {
             SealHeader header;
-            SealedFile::kindOf(content, &header);
+            std::optional<SealBinding> binding;
+            SealedFile::kindOf(content, &header, &binding);
             const std::unique_ptr<SetKey> key = SealedFile::deriveKey(kPassword, header);
-            TempFolders::writeAll(kart, SealedFile::seal(*key, SealedFile::open(*key, content)->append("cut\r\n")));
+            const std::optional<SealedFile::Opened> opened = SealedFile::open(*key, content, "KART.MDF");
+            QVERIFY(opened && binding);
+            TempFolders::writeAll(kart, SealedFile::seal(*key, *binding, opened->plain + "cut\r\n"));
         } else {
             for (int i = 0; i < DataFileSet::kCount; ++i)
                 TempFolders::writeScrambled(Backups::folder(h.tmp.places()) + QStringLiteral("/2026-12-02/") +
@@ -1148,7 +1157,7 @@ private Q_SLOTS:
         h.prompter.answers = {true};
         QVERIFY(h.startToPasswordWindow());
         QCOMPARE(h.prompter.texts().size(), 2);
-        QVERIFY2(h.prompter.texts()[1].contains(QStringLiteral("of 01.12.2026, in their place")),
+        QVERIFY2(h.prompter.texts()[1].contains(QStringLiteral("of 01.12.2026 09:00:00, in their place")),
                  qPrintable(h.prompter.texts()[1]));
         QVERIFY(h.logIn(QStringLiteral("eski")));
         h.mainWindow()->shutdown();
@@ -1217,9 +1226,11 @@ private Q_SLOTS:
             // Refused once the password opened it: its card sheet holds another password line.
             const QString kart = h.set().atRestPath(DataFile::KART);
             SealHeader header;
-            SealedFile::kindOf(TempFolders::readAll(kart), &header);
+            std::optional<SealBinding> binding;
+            SealedFile::kindOf(TempFolders::readAll(kart), &header, &binding);
             const std::unique_ptr<SetKey> key = SealedFile::deriveKey(kPassword, header);
-            TempFolders::writeAll(kart, SealedFile::seal(*key, "another\r\n"));
+            QVERIFY(binding);
+            TempFolders::writeAll(kart, SealedFile::seal(*key, *binding, "another\r\n"));
             TempFolders::writeAll(copy + QStringLiteral("KART.MDF"), TempFolders::readAll(kart));
         } else {
             QFile::remove(h.set().atRestPath(DataFile::TAKSIT));

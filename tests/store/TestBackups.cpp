@@ -50,6 +50,19 @@ QString backupPath(const TempFolders& tmp, const QString& name)
     return Backups::folder(tmp.places()) + QLatin1Char('/') + name;
 }
 
+// A file of the set sealed with 'key' as a save of the rules the tests write.
+QByteArray sealedFile(const SetKey& key, DataFile file, const QByteArray& plain, quint64 generation = 1)
+{
+    return SealedFile::seal(key, {DataFileSet::fileName(file).toLatin1(), generation, ",\r\ngg/aa/yyyy\r\n"}, plain);
+}
+
+// The plain content of a sealed file of the set, when it opens with 'key' under its own name.
+std::optional<QByteArray> openedFile(const SetKey& key, DataFile file, const QByteArray& content)
+{
+    std::optional<SealedFile::Opened> opened = SealedFile::open(key, content, DataFileSet::fileName(file).toLatin1());
+    return opened ? std::optional(opened->plain) : std::nullopt;
+}
+
 // A backup folder holding the set of 'password', scrambled or sealed with 'key', with a settings file beside it.
 void writeBackup(const TempFolders& tmp, const QString& name, const QByteArray& password, const SetKey* key = nullptr)
 {
@@ -58,7 +71,7 @@ void writeBackup(const TempFolders& tmp, const QString& name, const QByteArray& 
     for (DataFile f : DataFileSet::files()) {
         const QByteArray plain = content(f, password);
         TempFolders::writeAll(folder + QLatin1Char('/') + DataFileSet::fileName(f),
-                              key ? SealedFile::seal(*key, plain) : Scrambler::scramble(plain));
+                              key ? sealedFile(*key, f, plain) : Scrambler::scramble(plain));
     }
     TempFolders::writeAll(folder + QStringLiteral("/AYIRAC.MDF"), ",\r\ngg/aa/yyyy\r\n");
 }
@@ -80,7 +93,7 @@ bool sealedWith(const QString& folder, const SetKey& key, const QByteArray& pass
 {
     for (DataFile f : DataFileSet::files()) {
         const std::optional<QByteArray> plain =
-            SealedFile::open(key, TempFolders::readAll(folder + QLatin1Char('/') + DataFileSet::fileName(f)));
+            openedFile(key, f, TempFolders::readAll(folder + QLatin1Char('/') + DataFileSet::fileName(f)));
         if (!plain || *plain != content(f, password))
             return false;
     }
@@ -100,7 +113,7 @@ private Q_SLOTS:
         const DataFileSet set(tmp.places());
         writeSet(set, "first ");
         QString error;
-        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), &error));
+        QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 12, 12), QTime(9, 30)), &error));
         const QString day = Backups::folder(tmp.places()) + QStringLiteral("/2026-12-12");
         QCOMPARE(TempFolders::mode(Backups::folder(tmp.places())), 0700);
         QCOMPARE(TempFolders::mode(day), 0700);
@@ -111,7 +124,7 @@ private Q_SLOTS:
         }
         // A later start on the same day keeps the morning's copy.
         writeSet(set, "second ");
-        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), &error));
+        QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 12, 12), QTime(9, 30)), &error));
         QCOMPARE(TempFolders::readAll(day + QStringLiteral("/KART.MDF")), content(DataFile::KART, "first "));
     }
 
@@ -121,7 +134,7 @@ private Q_SLOTS:
         const DataFileSet set(tmp.places());
         writeSet(set, "x");
         for (int d = 1; d <= 12; ++d)
-            QVERIFY(Backups::makeDaily(set, QDate(2026, 11, d), nullptr));
+            QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 11, d), QTime(9, 30)), nullptr));
         const QStringList kept = days(tmp);
         QCOMPARE(kept.size(), 10);
         QCOMPARE(kept.first(), QStringLiteral("2026-11-03"));
@@ -134,7 +147,7 @@ private Q_SLOTS:
         const DataFileSet set(tmp.places());
         writeSet(set, "x");
         for (int d = 1; d <= 10; ++d)
-            QVERIFY(Backups::makeDaily(set, QDate(2026, 11, d), nullptr));
+            QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 11, d), QTime(9, 30)), nullptr));
         // Later days whose files do not agree, or lack one, are no reason to give up a good one.
         const QString root = Backups::folder(tmp.places());
         for (int d = 11; d <= 13; ++d) {
@@ -147,7 +160,7 @@ private Q_SLOTS:
                                       f == DataFile::TAKSIT && d != 13 ? "other\r\n" : "x\r\n");
             }
         }
-        QVERIFY(Backups::makeDaily(set, QDate(2026, 11, 14), nullptr));
+        QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 11, 14), QTime(9, 30)), nullptr));
         const QStringList kept = days(tmp);
         QCOMPARE(kept.size(), 13);
         QCOMPARE(kept.first(), QStringLiteral("2026-11-02"));
@@ -163,14 +176,14 @@ private Q_SLOTS:
         const QString partial = Backups::folder(tmp.places()) + QStringLiteral("/.partial-2026-12-11");
         QDir().mkpath(partial);
         TempFolders::writeAll(partial + QStringLiteral("/DATA.MDF"), "half");
-        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), nullptr));
+        QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 12, 12), QTime(9, 30)), nullptr));
         QCOMPARE(days(tmp), QStringList{"2026-12-12"});
 
         // A file that cannot be read stops the copy; no day folder appears.
         QFile::remove(set.atRestPath(DataFile::KART));
         QDir().mkdir(set.atRestPath(DataFile::KART));
         QString error;
-        QVERIFY(!Backups::makeDaily(set, QDate(2026, 12, 13), &error));
+        QVERIFY(!Backups::makeDaily(set, QDateTime(QDate(2026, 12, 13), QTime(9, 30)), &error));
         QVERIFY(error.contains(QLatin1String("KART.MDF")));
         QCOMPARE(days(tmp), QStringList{"2026-12-12"});
     }
@@ -183,7 +196,7 @@ private Q_SLOTS:
         const DataFileSet set(tmp.places());
         writeSet(set, "old ");
         TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), ",\r\ngg/aa/yyyy\r\n");
-        QVERIFY(Backups::makeDaily(set, QDate(2026, 11, 1), nullptr));
+        QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 11, 1), QTime(9, 30)), nullptr));
         writeSet(set, "new ");
         TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), ".\r\naa/gg/yyyy\r\n");
 
@@ -209,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(entries[1].name, QStringLiteral("2026-11-01"));
 
         for (int d = 3; d <= 12; ++d)
-            QVERIFY(Backups::makeDaily(set, QDate(2026, 11, d), nullptr));
+            QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 11, d), QTime(9, 30)), nullptr));
         QCOMPARE(days(tmp).first(), QStringLiteral("2026-11-03"));
         QCOMPARE(days(tmp).size(), 10);
     }
@@ -220,7 +233,7 @@ private Q_SLOTS:
         const DataFileSet set(tmp.places());
         writeSet(set, "x");
         QFile::remove(set.atRestPath(DataFile::TAKSIT));
-        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 12), nullptr));
+        QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 12, 12), QTime(9, 30)), nullptr));
         QVERIFY(!QFile::exists(Backups::folder(tmp.places())));
     }
 
@@ -297,7 +310,7 @@ private Q_SLOTS:
             TempFolders tmp;
             DataFileSet set(tmp.places());
             for (DataFile f : DataFileSet::files())
-                TempFolders::writeAll(set.atRestPath(f), SealedFile::seal(*key, content(f, "new ")));
+                TempFolders::writeAll(set.atRestPath(f), sealedFile(*key, f, content(f, "new ")));
             for (const QString& name : names)
                 writeBackup(tmp, name, name.toLatin1());
             QMap<QString, QMap<QString, QByteArray>> before;
@@ -363,7 +376,7 @@ private Q_SLOTS:
         const std::unique_ptr<SetKey> key = cheapKey("new ");
         DataFileSet set(tmp.places());
         for (DataFile f : DataFileSet::files())
-            TempFolders::writeAll(set.atRestPath(f), SealedFile::seal(*key, content(f, "new ")));
+            TempFolders::writeAll(set.atRestPath(f), sealedFile(*key, f, content(f, "new ")));
         QCOMPARE(set.unlock("new ", key->header).outcome, DataFileSet::Unlock::Opened);
         set.setPasswordLine("new ");
         for (int d = 1; d <= 10; ++d)
@@ -410,7 +423,7 @@ private Q_SLOTS:
         const DataFileSet set(tmp.places());
         writeSet(set, "x");
         writeBackup(tmp, QStringLiteral("2026-12-01"), "x");
-        QVERIFY(Backups::makeDaily(set, QDate(2026, 12, 2), nullptr));
+        QVERIFY(Backups::makeDaily(set, QDateTime(QDate(2026, 12, 2), QTime(9, 30)), nullptr));
         const QList<Backups::Entry> entries = Backups::list(tmp.places());
         QCOMPARE(entries.size(), 2);
         QVERIFY(Backups::holdsTheDataFolderSet(tmp.places(), entries[0]));
@@ -446,7 +459,7 @@ private Q_SLOTS:
         const QList<Backups::Entry> entries = Backups::list(tmp.places());
         QCOMPARE(entries.size(), 1);
         QString error;
-        const std::optional<Backups::SetFiles> files = Backups::filesSealedFor(entries[0], *key, "new ", &error);
+        const std::optional<Backups::SetFiles> files = Backups::filesSealedFor(entries[0], *key, "new ", 7, &error);
         QCOMPARE(error, refused);
         if (!refused.isEmpty()) {
             QVERIFY(!files);
@@ -457,7 +470,12 @@ private Q_SLOTS:
         for (int i = 0; i < DataFileSet::kCount; ++i) {
             const DataFile f = DataFileSet::files()[i];
             QCOMPARE(files->at(i).first, DataFileSet::fileName(f));
-            QCOMPARE(SealedFile::open(*key, files->at(i).second), std::optional<QByteArray>(content(f, "new ")));
+            QCOMPARE(openedFile(*key, f, files->at(i).second), std::optional<QByteArray>(content(f, "new ")));
+            // As the save after the set's latest, bound to the backup's rules.
+            std::optional<SealBinding> binding;
+            SealedFile::kindOf(files->at(i).second, nullptr, &binding);
+            QCOMPARE(binding,
+                     std::optional(SealBinding{DataFileSet::fileName(f).toLatin1(), 8, ",\r\ngg/aa/yyyy\r\n"}));
         }
         QCOMPARE(files->at(5), (std::pair<QString, QByteArray>(QStringLiteral("AYIRAC.MDF"), ",\r\ngg/aa/yyyy\r\n")));
     }
