@@ -421,18 +421,9 @@ private Q_SLOTS:
         freshFolders();
         const QString locale = QStringLiteral("tr_TR.UTF-8");
         // A set of this machine's rules with a password of its own, so nothing is written before the encryption.
-        Lines card{"gold", "bank", "4000 1111 2222 3333"};
-        card.resize(DataFileSet::recordLines(DataFile::KART));
-        const QList<Lines> records = {ledgerBlock("TARIH202612", {{"salary", "3000,50", "market", "120,50"}}),
-                                      {"tv", "5.12.2026 ", "1200", "12"},
-                                      {"phone", "30,50"},
-                                      {"rent", "500,00"},
-                                      card};
+        const QList<Lines> records = protectedRecords();
         const DataFileSet set(m_tmp->places());
-        QDir().mkpath(dataFolder());
-        for (int i = 0; i < DataFileSet::kCount; ++i)
-            TempFolders::writeScrambled(set.atRestPath(DataFileSet::files()[i]), Lines{"gizli"} + records[i]);
-        TempFolders::writeAll(m_tmp->places().dataPath(QStringLiteral("AYIRAC.MDF")), ",\r\ngg/aa/yyyy\r\n");
+        writeScrambledSet(dataFolder(), "gizli", records);
 
         Run run;
         editKilledAt(locale, QStringLiteral("gizli"), QStringLiteral("x"), dieAt, run);
@@ -482,24 +473,12 @@ private Q_SLOTS:
         QVERIFY2(qEnvironmentVariableIsSet("KESENOT_CRASH_CHILD"), "KESENOT_CRASH_CHILD is not set");
         freshFolders();
         const QString locale = QStringLiteral("tr_TR.UTF-8");
-        Lines card{"gold", "bank", "4000 1111 2222 3333"};
-        card.resize(DataFileSet::recordLines(DataFile::KART));
-        const QList<Lines> records = {ledgerBlock("TARIH202612", {{"salary", "3000,50", "market", "120,50"}}),
-                                      {"tv", "5.12.2026 ", "1200", "12"},
-                                      {"phone", "30,50"},
-                                      {"rent", "500,00"},
-                                      card};
-        const DataFileSet set(m_tmp->places());
+        const QList<Lines> records = protectedRecords();
         const QString backups = dataFolder() + QStringLiteral("/backups");
         const QStringList names{"2026-12-01", "2026-12-02-080000"};
         for (const QString& folder :
-             QStringList{dataFolder()} + QStringList{backups + "/" + names[0], backups + "/" + names[1]}) {
-            QDir().mkpath(folder);
-            for (int i = 0; i < DataFileSet::kCount; ++i)
-                TempFolders::writeScrambled(folder + QLatin1Char('/') + DataFileSet::fileName(DataFileSet::files()[i]),
-                                            Lines{"gizli"} + records[i]);
-            TempFolders::writeAll(folder + QStringLiteral("/AYIRAC.MDF"), ",\r\ngg/aa/yyyy\r\n");
-        }
+             QStringList{dataFolder()} + QStringList{backups + "/" + names[0], backups + "/" + names[1]})
+            writeScrambledSet(folder, "gizli", records);
 
         Run run;
         editKilledAt(locale, QStringLiteral("gizli"), QStringLiteral("x"), dieAt, run);
