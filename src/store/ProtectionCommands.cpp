@@ -190,9 +190,12 @@ void ProtectionCommands::restoreBackup()
     {
         // A backup sealed with an earlier salt needs a key of its own: made, with the rest, off the window thread.
         BusyCursor busy;
+        // The work has its own copy of the key: an end of the run meanwhile wipes the set's.
+        const std::unique_ptr<SetKey> key = encrypted ? Backups::copyKey(*set.key()) : nullptr;
+        const quint64 generation = set.generation();
         files = BackgroundTask::run([&] {
-            return encrypted ? Backups::filesSealedFor(backup, *set.key(), *password, set.generation(), &error)
-                             : Backups::filesOf(backup, &error);
+            return key ? Backups::filesSealedFor(backup, *key, *password, generation, &error)
+                       : Backups::filesOf(backup, &error);
         });
     }
     if (m_session.hasEnded())
