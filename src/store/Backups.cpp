@@ -203,9 +203,11 @@ QList<Backups::Entry> backupFolders(const Places& places)
 
 // A backup whose sealing a kill cut short is finished (or, before its journal, left as it was) before anything
 // reads it; the leftovers of a removal go too.
+bool recoverResealing(const Places& places, QString* error);
+
 bool recoverFolders(const Places& places, QString* error)
 {
-    bool ok = true;
+    bool ok = recoverResealing(places, error);
     for (const Backups::Entry& backup : backupFolders(places)) {
         QString why;
         if (!SetTransaction::recover(backup.path, &why)) {
@@ -254,6 +256,75 @@ std::optional<SealHeader> commonHeader(const QString& folder)
         common = header;
     }
     return common;
+}
+
+// A password change prepares the backups of the old key sealed with the new one in ".reseal-<name>" beside
+// them, before the set changes; once it has, they take the backups' places (the old ones are renamed
+// ".replaced-<name>" on the way). Whichever step a kill interrupts, the set's own header tells which key won.
+QString resealName(const QString& name)
+{
+    return QStringLiteral(".reseal-") + name;
+}
+
+QString replacedName(const QString& name)
+{
+    return QStringLiteral(".replaced-") + name;
+}
+
+bool renameFolder(const QString& from, const QString& to, QString* error)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (error && error->isEmpty())
+        *error = SystemError::about(from, errno);
+    return false;
+}
+
+// Puts every prepared backup in place when the data folder's set has their key, or drops them when it has not;
+// an old backup that a kill left renamed goes back to its name, or goes once its new form is in place.
+bool recoverResealing(const Places& places, QString* error)
+{
+    const QString root = Backups::folder(places);
+    QDir backups(root);
+    const QStringList hidden = backups.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (std::none_of(hidden.begin(), hidden.end(), [](const QString& n) {
+            return n.startsWith(QLatin1String(".reseal-")) || n.startsWith(QLatin1String(".replaced-"));
+        }))
+        return true;
+    QByteArray head;
+    SealHeader setHeader;
+    const bool setSealed = readHead(places.dataPath(DataFileSet::fileName(DataFile::DATA)), &head) &&
+                           SealedFile::kindOf(head, &setHeader) == SealedFile::Kind::Sealed;
+    bool ok = true;
+    for (const QString& entry : hidden) {
+        if (entry.startsWith(QLatin1String(".reseal-")) && entry.endsWith(QLatin1String(".partial")))
+            QDir(backups.filePath(entry)).removeRecursively();
+    }
+    for (const QString& entry : hidden) {
+        if (!entry.startsWith(QLatin1String(".reseal-")) || entry.endsWith(QLatin1String(".partial")))
+            continue;
+        const QString name = entry.mid(QStringLiteral(".reseal-").size());
+        const QString prepared = backups.filePath(entry);
+        const std::optional<SealHeader> header = commonHeader(prepared);
+        if (!setSealed || !header || !header->sameKey(setHeader)) {
+            QDir(prepared).removeRecursively();
+            continue;
+        }
+        if (backups.exists(name))
+            ok = renameFolder(backups.filePath(name), backups.filePath(replacedName(name)), error) && ok;
+        if (!backups.exists(name))
+            ok = renameFolder(prepared, backups.filePath(name), error) && ok;
+    }
+    AtRestWriter::syncFolder(root, nullptr);
+    for (const QString& entry : backups.entryList({QStringLiteral(".replaced-*")}, QDir::Dirs | QDir::Hidden)) {
+        const QString name = entry.mid(QStringLiteral(".replaced-").size());
+        if (backups.exists(name))
+            QDir(backups.filePath(entry)).removeRecursively();
+        else
+            ok = renameFolder(backups.filePath(entry), backups.filePath(name), error) && ok;
+    }
+    AtRestWriter::syncFolder(root, nullptr);
+    return ok;
 }
 
 // Whether any of a backup's five files can be read without a key: a scrambled one.
@@ -558,6 +629,57 @@ Backups::Sealing Backups::sealAll(const Places& places, const SetKey& key, const
         }
     }
     return result;
+}
+
+Backups::Sealing Backups::prepareResealing(const Places& places, const SetKey& previousKey, const SetKey& key,
+                                           const QByteArray& passwordLine)
+{
+    Sealing result;
+    recoverFolders(places, &result.error);
+    const QString root = folder(places);
+    for (const Entry& backup : backupFolders(places)) {
+        const std::optional<SealHeader> header = commonHeader(backup.path);
+        if (!header || !header->sameKey(previousKey.header))
+            continue;
+        QString why;
+        const std::optional<SetFiles> files =
+            sealedAnew(backup.path, &previousKey, key, passwordLine, std::nullopt, &why);
+        if (!files)
+            continue; // left with the old key, for sealAll to report after the change
+        const QString partial = root + QLatin1Char('/') + resealName(backup.name) + QStringLiteral(".partial");
+        QDir(partial).removeRecursively();
+        bool written = makeFolder(partial, &why);
+        for (const auto& [name, content] : *files) {
+            if (written)
+                written = AtRestWriter::replace(partial + QLatin1Char('/') + name, content, &why);
+        }
+        // The settings file goes along as it is, with the time the backup was made.
+        const QString settings = backup.path + QLatin1Char('/') + DataFileSet::settingsFileName();
+        if (written && QFile::exists(settings)) {
+            const QString copy = partial + QLatin1Char('/') + DataFileSet::settingsFileName();
+            written = copyFile(settings, copy, &why);
+            struct stat st
+            {
+            };
+            if (written && ::stat(QFile::encodeName(settings).constData(), &st) == 0) {
+                const timespec times[2] = {st.st_atim, st.st_mtim};
+                ::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0);
+            }
+        }
+        if (!written || !renameFolder(partial, root + QLatin1Char('/') + resealName(backup.name), &why)) {
+            QDir(partial).removeRecursively();
+            result.error = why;
+            break;
+        }
+        ++result.sealed;
+    }
+    AtRestWriter::syncFolder(root, nullptr);
+    return result;
+}
+
+bool Backups::finishResealing(const Places& places, QString* error)
+{
+    return recoverResealing(places, error);
 }
 
 Backups::Sealing Backups::sealLeftovers(const DataFileSet& set)

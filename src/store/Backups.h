@@ -81,6 +81,14 @@ public:
     // 'key', or with another password, are left as they are, found so from their headers alone.
     static Sealing sealAll(const Places& places, const SetKey& key, const QByteArray& passwordLine,
                            const SetKey* previousKey = nullptr);
+    // A password change of an encrypted set, before the set changes: every backup sealed with 'previousKey' is
+    // sealed with 'key' into a folder beside it. finishResealing() puts them in place once the set has the new
+    // key, and drops them when it has not (the change failed); every reader of the backups does the same first,
+    // so a kill at any step leaves each backup whole and sealed with the key of the set. 'sealed' counts those
+    // prepared; a backup that cannot be opened whole stays as it is, for sealAll to report.
+    static Sealing prepareResealing(const Places& places, const SetKey& previousKey, const SetKey& key,
+                                    const QByteArray& passwordLine);
+    static bool finishResealing(const Places& places, QString* error);
     // At the start of an encrypted set, once its password has been typed: what an encryption cut short left
     // scrambled is sealed. Nothing is derived, and nothing is written when every backup is sealed already.
     static Sealing sealLeftovers(const DataFileSet& set);

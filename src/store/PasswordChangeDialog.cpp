@@ -93,13 +93,21 @@ void PasswordChangeDialog::confirm()
             BusyCursor busy;
             key = BackgroundTask::run([&] { return SealedFile::deriveKey(newLine, *header); });
         }
+        // The backups of the old key are sealed with the new one beside them first, and take their places once
+        // the set has changed: a kill anywhere leaves every backup opening with the set's password.
+        int prepared = 0;
+        if (previousKey && key && !m_session.hasEnded()) {
+            BusyCursor busy;
+            prepared = Backups::prepareResealing(m_session.places(), *previousKey, *key, newLine).sealed;
+        }
         const bool changed = !m_session.hasEnded() && files.changePassword(newLine, std::move(key), &error);
+        if (previousKey)
+            Backups::finishResealing(m_session.places(), nullptr);
         if (changed) {
             m_holder.setPasswordLine(Scrambler::scramblePassword(m_Text2->text()));
             const QString backups =
-                previousKey
-                    ? ProtectionCommands::sealOldBackups(m_session, this, m_workingSet.files(), previousKey.get())
-                    : QString();
+                previousKey ? ProtectionCommands::sealOldBackups(m_session, this, files, previousKey.get(), prepared)
+                            : QString();
             m_session.prompter().message(this, QStringLiteral("Password changed successfully....") + backups);
         } else if (!m_session.hasEnded()) {
             m_session.prompter().message(

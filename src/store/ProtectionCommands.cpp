@@ -36,15 +36,16 @@ bool ProtectionCommands::confirmed(const QString& title, const QString& question
 }
 
 QString ProtectionCommands::sealOldBackups(Session& session, QWidget* window, const DataFileSet& set,
-                                           const SetKey* previousKey)
+                                           const SetKey* previousKey, int alreadySealed)
 {
     if (!set.key())
         return {};
     Prompter& prompter = session.prompter();
-    const Backups::Sealing sealing = [&] {
+    Backups::Sealing sealing = [&] {
         BusyCursor busy;
         return Backups::sealAll(session.places(), *set.key(), set.passwordLine(), previousKey);
     }();
+    sealing.sealed += alreadySealed;
     int removed = 0;
     QStringList said;
     QString error = sealing.error;

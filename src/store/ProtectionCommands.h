@@ -29,8 +29,10 @@ public:
 
     // Once the set is encrypted, its older backups are sealed with its key (those sealed with 'previousKey', the
     // key of the password just changed, included); a backup that cannot be is removed after the user's Yes. What
-    // was done, as sentences for the command's last message (empty when there was nothing to do).
-    static QString sealOldBackups(Session& session, QWidget* window, const DataFileSet& set, const SetKey* previousKey);
+    // was done, as sentences for the command's last message (empty when there was nothing to do). 'alreadySealed'
+    // backups were sealed before the call, and count with the others.
+    static QString sealOldBackups(Session& session, QWidget* window, const DataFileSet& set, const SetKey* previousKey,
+                                  int alreadySealed = 0);
 
 Q_SIGNALS:
     // A backup has replaced the set: the run ends, and nothing of it may be written any more.

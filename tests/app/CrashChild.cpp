@@ -222,14 +222,14 @@ private:
             if (m_prompter.last.startsWith(QLatin1String("The data files are encrypted.")))
                 say("done x " + tag);
         } else { // the password
-            const QString next = QStringLiteral("pw%1").arg(n);
+            const QString next = QStringLiteral("newpass%1").arg(n);
             const QString current = m_passwords.value(m_tried - 1);
             onNextModal([=, this](QWidget* w) {
                 child<QLineEdit>(w, "Text1")->setText(current);
                 child<QLineEdit>(w, "Text2")->setText(next);
                 child<QLineEdit>(w, "Text3")->setText(next);
                 QObject::connect(static_cast<QDialog*>(w), &QDialog::finished, w, [=, this] {
-                    if (m_prompter.last == QLatin1String("Password changed successfully....")) {
+                    if (m_prompter.last.startsWith(QLatin1String("Password changed successfully...."))) {
                         m_passwords[m_tried - 1] = next;
                         m_prompter.current = next;
                         say("done w " + tag + ' ' + next.toUtf8());

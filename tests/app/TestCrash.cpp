@@ -228,13 +228,11 @@ class TestCrash : public QObject
     {
         // Nothing but what a smooth edit says: no failed save, no refused working copy.
         static const QList<QByteArray> expected = {
-            "Save complete....", "Password changed successfully....", "Password is incorrect... PLease check it.",
+            "Save complete....",
+            "Password changed successfully....",
+            "Password is incorrect... PLease check it.",
             "The data files are encrypted. From now on they open only with your password.",
             "The data files are already encrypted.",
-            // The child's new passwords are short; an encrypted set refuses them and keeps its own.
-            "The data files are encrypted with your password, so the new password must have at least 8 characters "
-            "and may not be the initial password, which the password window shows to everyone. The password was not "
-            "changed.",
             "The data files still have the initial password, which the password window shows to everyone. Change it "
             "first (\"Change Data Files Password\"), then encrypt them."};
         for (const QByteArray& line : run.err.split('\n')) {
@@ -376,17 +374,18 @@ private Q_SLOTS:
         editKilledAt(locale, QStringLiteral("kuzgun"), QStringLiteral("w"), dieAt, run);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(run.out.contains("trying pw0"), run.out.constData());
+        QVERIFY2(run.out.contains("trying newpass0"), run.out.constData());
         QVERIFY(!run.out.contains("done w"));
 
         // The next start: recovery, then the password window with both passwords at hand.
         QProcess next;
         Run second;
         startUntilReady(next, locale,
-                        {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("kuzgun,pw0")}, second);
+                        {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("kuzgun,newpass0")},
+                        second);
         if (QTest::currentTestFailed())
             return;
-        const QByteArray expected = changed ? "pw0" : "kuzgun";
+        const QByteArray expected = changed ? "newpass0" : "kuzgun";
         QVERIFY2(second.out.contains("login " + expected + "\n"), second.out.constData());
         checkTheSet(QString::fromLatin1(expected));
         next.kill();
@@ -675,6 +674,65 @@ private Q_SLOTS:
             checkTheBackups(QStringLiteral("gizli"), kinds.contains(SealedFile::Kind::Sealed));
             if (QTest::currentTestFailed()) {
                 qWarning("killed at step %d of %d", k, steps);
+                return;
+            }
+        }
+    }
+
+    // A password change of an encrypted set seals its backups with the new key as well. Killed at any step of the
+    // writer, the next start opens the set with one of the two passwords, and every backup with that same one.
+    void passwordChangeWithBackupsKilledAnywhere()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("KESENOT_CRASH_CHILD"), "KESENOT_CRASH_CHILD is not set");
+        const QString locale = QStringLiteral("tr_TR.UTF-8");
+        const QList<Lines> records = protectedRecords();
+        const auto prepare = [&] {
+            freshFolders();
+            writeScrambledSet(dataFolder(), "gizli123", records);
+            DataFileSet set(m_tmp->places());
+            set.setPasswordLine("gizli123");
+            QString error;
+            QVERIFY2(set.makeWorkingCopies(&error) && set.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
+                     qPrintable(error));
+            set.deleteWorkingCopies();
+            for (const QString& name : {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-02-080000")}) {
+                const QString backup = dataFolder() + QStringLiteral("/backups/") + name;
+                QDir().mkpath(backup);
+                for (const QString& file : QDir(dataFolder()).entryList(QDir::Files))
+                    QVERIFY(QFile::copy(dataFolder() + QLatin1Char('/') + file, backup + QLatin1Char('/') + file));
+            }
+        };
+        prepare();
+        const int steps = countSteps(locale,
+                                     {dataFolder(), QStringLiteral("0"), QStringLiteral("1"),
+                                      QStringLiteral("gizli123"), QStringLiteral("--only"), QStringLiteral("w")},
+                                     "done w 0 newpass0");
+        QVERIFY(steps > 5 * 3);
+        checkTheBackups(QStringLiteral("newpass0"), true);
+        qInfo("a password change with three backups takes %d steps of the writer", steps);
+
+        for (int k : stepsToKillAt(steps)) {
+            prepare();
+            if (QTest::currentTestFailed())
+                return;
+            Run run;
+            editKilledAt(locale, QStringLiteral("gizli123"), QStringLiteral("w"), QStringLiteral("Any:%1").arg(k), run);
+            if (QTest::currentTestFailed())
+                return;
+            QProcess next;
+            Run second;
+            startUntilReady(
+                next, locale,
+                {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("gizli123,newpass0")}, second);
+            next.kill();
+            next.waitForFinished();
+            if (QTest::currentTestFailed())
+                return;
+            const QString password = loggedInWith(second);
+            checkTheSet(password);
+            checkTheBackups(password, true);
+            if (QTest::currentTestFailed()) {
+                qWarning("killed at step %d of %d, opened with %s", k, steps, qPrintable(password));
                 return;
             }
         }
