@@ -164,6 +164,10 @@ QString whyNotWhole(const DataFileSet::SetCheck::Refusal& refusal)
         return QStringLiteral("%1 cannot be used: %2").arg(name, refusal.detail);
     case Reason::BadStructure:
         return QStringLiteral("%1 is damaged at line %2: %3").arg(name).arg(refusal.line).arg(refusal.detail);
+    case Reason::Exchanged:
+        return QStringLiteral("%1 holds the data of %2").arg(name, refusal.detail);
+    case Reason::OtherSave:
+        return QStringLiteral("%1 is not from the same save as the other files").arg(name);
     }
     return name;
 }

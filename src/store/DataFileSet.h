@@ -140,7 +140,7 @@ public:
         std::optional<BadLine> badLine;
         // The save the five files were written by and the rules they are bound to (once opened).
         quint64 generation = 0;
-        QByteArray rules;
+        QByteArray rules = {};
     };
     UnlockResult unlock(QByteArrayView passwordLine, const SealHeader& header);
     // The same with the key already derived (off the window thread) for the typed password; a null key is a
