@@ -541,6 +541,9 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
     // The plain content of every working copy that goes into the data folder.
     std::vector<std::pair<DataFile, QByteArray>> changed;
     std::vector<DataFile> unchanged;
+    // For an encrypted set, the plain content of every file this pass read and opened, so the whole save below
+    // does not read and open it again.
+    std::array<std::optional<QByteArray>, kCount> plains;
     // The latest save of an encrypted set found at rest: the next save goes above it, even when another start
     // (putting kept changes in place) wrote one this run did not.
     quint64 generation = m_generation;
@@ -574,8 +577,12 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
         if (m_key ? currentOpened && currentOpened->plain == plain
                   : atRestRead && current == Scrambler::scramble(plain)) {
             unchanged.push_back(f);
+            if (m_key)
+                plains[indexOf(f)] = std::move(plain);
             continue;
         }
+        if (m_key)
+            plains[indexOf(f)] = plain;
         changed.emplace_back(f, std::move(plain));
     }
     for (DataFile f : unchanged)
@@ -602,9 +609,6 @@ DataFileSet::SyncResult DataFileSet::sync(const QList<std::pair<QString, QByteAr
             if (name == settingsFileName())
                 rules = rulesOf(content);
         }
-        std::array<std::optional<QByteArray>, kCount> plains;
-        for (auto& [f, plain] : changed)
-            plains[indexOf(f)] = std::move(plain);
         for (DataFile f : files()) {
             if (plains[indexOf(f)])
                 continue;
