@@ -84,9 +84,13 @@ QLineEdit* ReportWindow::addTotal(const QString& name, const QRect& geometry, QW
 
 void ReportWindow::copyRows(const PageValues& page, ColumnList* target, int rows)
 {
-    const QStringList from = page.rows(target->objectName());
-    for (int i = 0; i < rows; ++i)
-        target->addItem(from.value(i));
+    fillRows(target, page.rows(target->objectName()), rows);
+}
+
+void ReportWindow::fillRows(ColumnList* target, const QStringList& values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        target->addItem(values.value(i));
 }
 
 QFont ReportWindow::headerFont(QFont base)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class Session;
 struct PageValues;
@@ -31,6 +32,8 @@ protected:
     QLineEdit* addTotal(const QString& name, const QRect& geometry, QWidget* parent);
     // The rows of the list of the same name on the page; 'rows' rows, empty ones where the page has fewer.
     static void copyRows(const PageValues& page, ColumnList* target, int rows);
+    // 'count' rows of 'values', empty ones where it has fewer.
+    static void fillRows(ColumnList* target, const QStringList& values, int count);
     // Column headers stand over narrow columns; a size smaller keeps them from running into each other.
     static QFont headerFont(QFont base);
     static QFont boldFont(QFont base, double points);
