@@ -48,35 +48,35 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
 
     Widgets::label(QStringLiteral("Mr.Velvan"), this, Twips::rect(2520, 2400, 4200, 300), QStringLiteral("lblCompany"));
 
-    m_Label2 = new QLabel(QStringLiteral("..................PLease Wait................."), this);
-    m_Label2->setObjectName(QStringLiteral("Label2"));
-    m_Label2->setAlignment(Qt::AlignCenter);
-    m_Label2->setGeometry(Twips::rect(240, 2880, 6510, 360));
+    m_waitLine = new QLabel(QStringLiteral("..................PLease Wait................."), this);
+    m_waitLine->setObjectName(QStringLiteral("Label2"));
+    m_waitLine->setAlignment(Qt::AlignCenter);
+    m_waitLine->setGeometry(Twips::rect(240, 2880, 6510, 360));
 
-    m_Label3 = new QLabel(this);
-    m_Label3->setObjectName(QStringLiteral("Label3"));
-    m_Label3->setFont(QFont(QStringLiteral("Arial")));
-    m_Label3->setAlignment(Qt::AlignCenter);
-    m_Label3->setGeometry(Twips::rect(240, 3360, 6510, 360));
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("Label3"));
+    m_statusLine->setFont(QFont(QStringLiteral("Arial")));
+    m_statusLine->setAlignment(Qt::AlignCenter);
+    m_statusLine->setGeometry(Twips::rect(240, 3360, 6510, 360));
 
-    m_ZAMAN1 = new QTimer(this);
-    m_ZAMAN1->setObjectName(QStringLiteral("ZAMAN1"));
-    m_ZAMAN1->setInterval(1100);
-    m_ZAMAN1->setSingleShot(true);
-    connect(m_ZAMAN1, &QTimer::timeout, this, &SplashWindow::splashShown);
+    m_passwordTimer = new QTimer(this);
+    m_passwordTimer->setObjectName(QStringLiteral("ZAMAN1"));
+    m_passwordTimer->setInterval(1100);
+    m_passwordTimer->setSingleShot(true);
+    connect(m_passwordTimer, &QTimer::timeout, this, &SplashWindow::splashShown);
 
-    m_ZAMAN2 = new QTimer(this);
-    m_ZAMAN2->setObjectName(QStringLiteral("ZAMAN2"));
-    m_ZAMAN2->setInterval(150);
-    connect(m_ZAMAN2, &QTimer::timeout, this, &SplashWindow::showNextStatus);
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setObjectName(QStringLiteral("ZAMAN2"));
+    m_statusTimer->setInterval(150);
+    connect(m_statusTimer, &QTimer::timeout, this, &SplashWindow::showNextStatus);
 }
 
 void SplashWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_ZAMAN1->isActive() && !m_ZAMAN2->isActive()) {
-        m_ZAMAN1->start();
-        m_ZAMAN2->start();
+    if (!m_passwordTimer->isActive() && !m_statusTimer->isActive()) {
+        m_passwordTimer->start();
+        m_statusTimer->start();
     }
 }
 
@@ -87,7 +87,7 @@ void SplashWindow::showNextStatus()
     {
         const char* before;
         const char* after;
-        int label2; // 0 = "Please wait", 1 = empty, 2 = unchanged
+        int waitLine; // 0 = "Please wait", 1 = empty, 2 = unchanged
     };
     static const Step steps[] = {
         {"", "capturing....", 0},
@@ -97,14 +97,14 @@ void SplashWindow::showNextStatus()
         {"analyzing libraries....", "analysing data files....", 0},
         {"analysing data files....", "version libraries are analyzing....", 2},
     };
-    const QString current = m_Label3->text();
+    const QString current = m_statusLine->text();
     for (const Step& s : steps) {
         if (current == QLatin1String(s.before)) {
-            m_Label3->setText(QLatin1String(s.after));
-            if (s.label2 == 0)
-                m_Label2->setText(wait);
-            else if (s.label2 == 1)
-                m_Label2->clear();
+            m_statusLine->setText(QLatin1String(s.after));
+            if (s.waitLine == 0)
+                m_waitLine->setText(wait);
+            else if (s.waitLine == 1)
+                m_waitLine->clear();
             return;
         }
     }

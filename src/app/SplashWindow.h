@@ -14,8 +14,8 @@ class SplashWindow : public QWidget
 public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
-    QTimer* passwordTimer() const { return m_ZAMAN1; }
-    QTimer* statusTimer() const { return m_ZAMAN2; }
+    QTimer* passwordTimer() const { return m_passwordTimer; }
+    QTimer* statusTimer() const { return m_statusTimer; }
 
     // One tick of ZAMAN2, the status timer: the next status text.
     void showNextStatus();
@@ -28,8 +28,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* m_Label2 = nullptr;
-    QLabel* m_Label3 = nullptr;
-    QTimer* m_ZAMAN1 = nullptr;
-    QTimer* m_ZAMAN2 = nullptr;
+    QLabel* m_waitLine = nullptr;
+    QLabel* m_statusLine = nullptr;
+    QTimer* m_passwordTimer = nullptr;
+    QTimer* m_statusTimer = nullptr;
 };

@@ -48,19 +48,19 @@ AboutDialog::AboutDialog(Session& session, const OnlineSettings& online, QWidget
                                 : archive.host() +
                                       (archive.port() < 0 ? QString() : QStringLiteral(":%1").arg(archive.port())) +
                                       archive.path();
-    m_Label1 =
+    m_siteLink =
         Widgets::label(address.isEmpty() ? QStringLiteral("(no update server is set up)") : address, this,
                        QRect(12, 112, 416, 24), QStringLiteral("Label1"), Qt::AlignLeft | Qt::AlignVCenter, true);
-    m_Label1->setAlignment(Qt::AlignCenter);
-    QFont link = m_Label1->font();
+    m_siteLink->setAlignment(Qt::AlignCenter);
+    QFont link = m_siteLink->font();
     link.setUnderline(!address.isEmpty());
-    m_Label1->setFont(link);
-    QPalette p = m_Label1->palette();
+    m_siteLink->setFont(link);
+    QPalette p = m_siteLink->palette();
     p.setColor(QPalette::WindowText, Colours::link);
-    m_Label1->setPalette(p);
-    m_Label1->setCursor(Qt::PointingHandCursor);
-    m_Label1->setToolTip(QStringLiteral("Programın Sitesine Gitmek İçin Tıklayınız"));
-    m_Label1->installEventFilter(this);
+    m_siteLink->setPalette(p);
+    m_siteLink->setCursor(Qt::PointingHandCursor);
+    m_siteLink->setToolTip(QStringLiteral("Programın Sitesine Gitmek İçin Tıklayınız"));
+    m_siteLink->installEventFilter(this);
 
     QLabel* disclaimer =
         Widgets::label(QStringLiteral("All risks are belong to the user."), this, QRect(12, 200, 260, 36),
@@ -84,7 +84,7 @@ void AboutDialog::openHomePage()
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_Label1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_siteLink && event->type() == QEvent::MouseButtonRelease) {
         openHomePage();
         return true;
     }

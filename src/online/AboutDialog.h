@@ -21,5 +21,5 @@ protected:
 private:
     Session& m_session;
     const OnlineSettings& m_online;
-    class QLabel* m_Label1 = nullptr;
+    class QLabel* m_siteLink = nullptr;
 };

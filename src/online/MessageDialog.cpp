@@ -24,24 +24,24 @@ MessageDialog::MessageDialog(Session& session, const OnlineSettings& online, QWi
     resize(480, 330);
 
     Widgets::label(QStringLiteral("SENDER"), this, QRect(12, 14, 90, 21), QStringLiteral("Label1"));
-    m_Text1 = new QLineEdit(this);
-    m_Text1->setObjectName(QStringLiteral("Text1"));
-    m_Text1->setGeometry(110, 14, 358, 21);
+    m_sender = new QLineEdit(this);
+    m_sender->setObjectName(QStringLiteral("Text1"));
+    m_sender->setGeometry(110, 14, 358, 21);
     Widgets::label(QStringLiteral("MAIL ADRESS"), this, QRect(12, 42, 90, 21), QStringLiteral("Label2"));
-    m_Text2 = new QLineEdit(this);
-    m_Text2->setObjectName(QStringLiteral("Text2"));
-    m_Text2->setGeometry(110, 42, 358, 21);
+    m_mailAddress = new QLineEdit(this);
+    m_mailAddress->setObjectName(QStringLiteral("Text2"));
+    m_mailAddress->setGeometry(110, 42, 358, 21);
     Widgets::label(QStringLiteral("MESSAGE"), this, QRect(12, 72, 200, 18), QStringLiteral("Label3"));
-    m_Text3 = new QPlainTextEdit(this);
-    m_Text3->setObjectName(QStringLiteral("Text3"));
-    m_Text3->setGeometry(12, 92, 456, 180);
+    m_message = new QPlainTextEdit(this);
+    m_message->setObjectName(QStringLiteral("Text3"));
+    m_message->setGeometry(12, 92, 456, 180);
 
-    m_Command1 = Widgets::button(QStringLiteral("SEND"), QStringLiteral("Command1"), this, QRect(180, 284, 120, 32));
-    m_Label4 = Widgets::statusLine(QStringLiteral("..............PLEASE WAIT................"), this,
-                                   QRect(90, 284, 300, 32), QStringLiteral("Label4"));
-    m_Label4->hide();
+    m_send = Widgets::button(QStringLiteral("SEND"), QStringLiteral("Command1"), this, QRect(180, 284, 120, 32));
+    m_wait = Widgets::statusLine(QStringLiteral("..............PLEASE WAIT................"), this,
+                                 QRect(90, 284, 300, 32), QStringLiteral("Label4"));
+    m_wait->hide();
 
-    connect(m_Command1, &QPushButton::clicked, this, &MessageDialog::send);
+    connect(m_send, &QPushButton::clicked, this, &MessageDialog::send);
 }
 
 QString MessageDialog::messagePath(const Places& places)
@@ -53,16 +53,17 @@ void MessageDialog::send()
 {
     if (m_sending)
         return;
-    m_Label4->show();
-    m_Command1->hide();
+    m_wait->show();
+    m_send->hide();
 
     const QString path = messagePath(m_session.places());
     QString error;
-    const QStringList lines = OnlineText::messageLines(m_Text1->text(), m_Text2->text(), m_Text3->toPlainText());
+    const QStringList lines =
+        OnlineText::messageLines(m_sender->text(), m_mailAddress->text(), m_message->toPlainText());
     if (!LineFile::write(path, CodePage::encodeLines(lines), &error)) {
         // Nothing was sent; the typed message stays for another try.
-        m_Label4->hide();
-        m_Command1->show();
+        m_wait->hide();
+        m_send->show();
         m_session.prompter().message(this, QStringLiteral("The message could not be prepared for sending:\n") + error);
         return;
     }

@@ -32,10 +32,10 @@ private:
 
     Session& m_session;
     const OnlineSettings& m_online;
-    QLineEdit* m_Text1 = nullptr;
-    QLineEdit* m_Text2 = nullptr;
-    QPlainTextEdit* m_Text3 = nullptr;
-    QPushButton* m_Command1 = nullptr;
-    QLabel* m_Label4 = nullptr;
+    QLineEdit* m_sender = nullptr;
+    QLineEdit* m_mailAddress = nullptr;
+    QPlainTextEdit* m_message = nullptr;
+    QPushButton* m_send = nullptr;
+    QLabel* m_wait = nullptr;
     bool m_sending = false;
 };

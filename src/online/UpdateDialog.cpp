@@ -42,40 +42,40 @@ UpdateDialog::UpdateDialog(Session& session, const OnlineSettings& online, QWidg
     versionBox->setGeometry(184, 16, 220, 21);
 
     Widgets::label(QStringLiteral("Online Kesenot Version"), this, QRect(16, 46, 160, 21), QStringLiteral("Label2"));
-    m_Text2 = new QLineEdit(QStringLiteral("***"), this);
-    m_Text2->setObjectName(QStringLiteral("Text2"));
-    m_Text2->setReadOnly(true);
-    m_Text2->setGeometry(184, 46, 220, 21);
+    m_publishedVersion = new QLineEdit(QStringLiteral("***"), this);
+    m_publishedVersion->setObjectName(QStringLiteral("Text2"));
+    m_publishedVersion->setReadOnly(true);
+    m_publishedVersion->setGeometry(184, 46, 220, 21);
 
-    m_Label3 = new QLabel(this);
-    m_Label3->setObjectName(QStringLiteral("Label3"));
-    m_Label3->setGeometry(16, 78, 388, 36);
-    m_Label3->setWordWrap(true);
-    QFont bold = m_Label3->font();
+    m_answer = new QLabel(this);
+    m_answer->setObjectName(QStringLiteral("Label3"));
+    m_answer->setGeometry(16, 78, 388, 36);
+    m_answer->setWordWrap(true);
+    QFont bold = m_answer->font();
     bold.setBold(true);
-    m_Label3->setFont(bold);
+    m_answer->setFont(bold);
 
-    m_Command4 = greenButton(QStringLiteral("Check The Version"), "Command4", this, QRect(130, 122, 160, 30));
-    m_Command1 = greenButton(QStringLiteral("OK"), "Command1", this, QRect(100, 122, 100, 30));
-    m_Command2 = greenButton(QStringLiteral("CANCEL"), "Command2", this, QRect(220, 122, 100, 30));
-    m_Command3 = greenButton(QStringLiteral("OK"), "Command3", this, QRect(160, 122, 100, 30));
-    m_Command1->hide();
-    m_Command2->hide();
-    m_Command3->hide();
+    m_check = greenButton(QStringLiteral("Check The Version"), "Command4", this, QRect(130, 122, 160, 30));
+    m_download = greenButton(QStringLiteral("OK"), "Command1", this, QRect(100, 122, 100, 30));
+    m_cancel = greenButton(QStringLiteral("CANCEL"), "Command2", this, QRect(220, 122, 100, 30));
+    m_close = greenButton(QStringLiteral("OK"), "Command3", this, QRect(160, 122, 100, 30));
+    m_download->hide();
+    m_cancel->hide();
+    m_close->hide();
 
-    m_Label4 = Widgets::statusLine(QString(), this, QRect(0, 170, 420, 30), QStringLiteral("Label4"));
-    m_Label4->setFrameShape(QFrame::Box);
+    m_status = Widgets::statusLine(QString(), this, QRect(0, 170, 420, 30), QStringLiteral("Label4"));
+    m_status->setFrameShape(QFrame::Box);
 
-    connect(m_Command4, &QPushButton::clicked, this, &UpdateDialog::checkVersion);
-    connect(m_Command1, &QPushButton::clicked, this, &UpdateDialog::download);
-    connect(m_Command2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_Command3, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_check, &QPushButton::clicked, this, &UpdateDialog::checkVersion);
+    connect(m_download, &QPushButton::clicked, this, &UpdateDialog::download);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void UpdateDialog::checkVersion()
 {
-    m_Command4->hide();
-    m_Label4->setText(QStringLiteral("Connecting...."));
+    m_check->hide();
+    m_status->setText(QStringLiteral("Connecting...."));
     // The window keeps painting while the version is fetched.
     m_session.network().fetch(m_online.versionFile(), 10000, this,
                               [this](const QByteArray& body) { onFetched(CodePage::decode(body)); });
@@ -83,30 +83,30 @@ void UpdateDialog::checkVersion()
 
 void UpdateDialog::onFetched(const QString& document)
 {
-    m_Text2->setText(document);
+    m_publishedVersion->setText(document);
     if (document.isEmpty()) {
-        m_Label3->setText(QStringLiteral("No connection or a unknown error..."));
-        m_Label4->setText(QStringLiteral("Not connected..."));
-        m_Command3->show();
+        m_answer->setText(QStringLiteral("No connection or a unknown error..."));
+        m_status->setText(QStringLiteral("Not connected..."));
+        m_close->show();
         return;
     }
     const auto published = OnlineText::publishedVersion(document);
     if (!published) {
-        m_Label3->setText(QStringLiteral("No version info found"));
-        m_Command3->show();
-        m_Text2->setText(QStringLiteral("YOK"));
+        m_answer->setText(QStringLiteral("No version info found"));
+        m_close->show();
+        m_publishedVersion->setText(QStringLiteral("YOK"));
         return;
     }
     if (OnlineText::isNewer(*published, QStringLiteral(KESENOT_VERSION))) {
-        m_Label3->setText(QStringLiteral("There is a new version.  Click OK to download..."));
-        m_Command1->show();
-        m_Command2->show();
+        m_answer->setText(QStringLiteral("There is a new version.  Click OK to download..."));
+        m_download->show();
+        m_cancel->show();
     } else {
-        m_Label3->setText(QStringLiteral("There is no need to update..."));
-        m_Command3->show();
+        m_answer->setText(QStringLiteral("There is no need to update..."));
+        m_close->show();
     }
-    m_Label4->setText(QStringLiteral("Connected ...."));
-    m_Text2->setText(*published);
+    m_status->setText(QStringLiteral("Connected ...."));
+    m_publishedVersion->setText(*published);
 }
 
 void UpdateDialog::download()

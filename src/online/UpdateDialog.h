@@ -29,11 +29,11 @@ private:
 
     Session& m_session;
     const OnlineSettings& m_online;
-    QLineEdit* m_Text2 = nullptr;
-    QLabel* m_Label3 = nullptr;
-    QLabel* m_Label4 = nullptr;
-    QPushButton* m_Command1 = nullptr;
-    QPushButton* m_Command2 = nullptr;
-    QPushButton* m_Command3 = nullptr;
-    QPushButton* m_Command4 = nullptr;
+    QLineEdit* m_publishedVersion = nullptr;
+    QLabel* m_answer = nullptr;
+    QLabel* m_status = nullptr;
+    QPushButton* m_download = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_close = nullptr;
+    QPushButton* m_check = nullptr;
 };
