@@ -13,16 +13,16 @@ ChartWindow::ChartWindow(Session& session, const QString& objectName, const QStr
     : ReportWindow(session, objectName, caption, widthTwips, heightTwips, printButton, closeButton, parent),
       m_columnLabels(std::move(columnLabels))
 {
-    m_GRAF1 = new QChartView(this);
-    m_GRAF1->setObjectName(QStringLiteral("GRAF1"));
-    m_GRAF1->setRenderHint(QPainter::Antialiasing);
-    m_GRAF1->setGeometry(0, 0, width(), printButton.top() - 6);
+    m_chartView = new QChartView(this);
+    m_chartView->setObjectName(QStringLiteral("GRAF1"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setGeometry(0, 0, width(), printButton.top() - 6);
     m_values.assign(m_columnLabels.size(), {});
 }
 
 QChart* ChartWindow::chart() const
 {
-    return m_GRAF1->chart();
+    return m_chartView->chart();
 }
 
 void ChartWindow::setRowLabels(const QStringList& labels)
@@ -75,5 +75,5 @@ void ChartWindow::draw(const QString& title)
     series->attachAxis(values);
     values->applyNiceNumbers();
     chart->legend()->setAlignment(Qt::AlignBottom);
-    m_GRAF1->setChart(chart);
+    m_chartView->setChart(chart);
 }

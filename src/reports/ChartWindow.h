@@ -32,7 +32,7 @@ protected:
     void draw(const QString& title);
 
 private:
-    QChartView* m_GRAF1 = nullptr;
+    QChartView* m_chartView = nullptr;
     QString m_title;
     QStringList m_rowLabels;
     QStringList m_columnLabels;
