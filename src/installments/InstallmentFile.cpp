@@ -132,9 +132,10 @@ InstallmentTable InstallmentFile::compute(const QList<InstallmentRecord>& record
         sumMonthly = tidy(sumMonthly + M);
         table.rows.append(std::move(row));
     }
-    table.totalAmount = wholeNumberForm(rules.numberText(sumTotal));
-    table.leftAmount = wholeNumberForm(rules.numberText(sumLeft));
-    table.monthlyAmount = wholeNumberForm(rules.numberText(sumMonthly));
-    table.paidAmount = wholeNumberForm(rules.numberText(tidy(sumTotal - sumLeft)));
+    table.sums = {sumTotal, sumLeft, sumMonthly, tidy(sumTotal - sumLeft)};
+    table.totalAmount = wholeNumberForm(rules.numberText(table.sums.total));
+    table.leftAmount = wholeNumberForm(rules.numberText(table.sums.left));
+    table.monthlyAmount = wholeNumberForm(rules.numberText(table.sums.monthly));
+    table.paidAmount = wholeNumberForm(rules.numberText(table.sums.paid));
     return table;
 }

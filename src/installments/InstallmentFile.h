@@ -33,15 +33,28 @@ struct InstallmentRow
     QString leftAmount;
     QString monthly;
     QString status; // "ALIVE" or "DEAD"
+    bool operator==(const InstallmentRow&) const = default;
+};
+
+// The four totals as numbers: the sums before their whole-number form.
+struct InstallmentSums
+{
+    double total = 0;
+    double left = 0;
+    double monthly = 0;
+    double paid = 0;
+    bool operator==(const InstallmentSums&) const = default;
 };
 
 struct InstallmentTable
 {
     QList<InstallmentRow> rows;
+    // The totals as the tab shows them, in their whole-number form.
     QString totalAmount;   // Text1
     QString leftAmount;    // Text2
     QString monthlyAmount; // Text3
     QString paidAmount;    // Text4
+    InstallmentSums sums;
     // Purchases whose total, count or start date cannot be read: shown, but in none of the totals.
     int unreadable = 0;
 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "installments/InstallmentFile.h"
+#include "store/RecordFile.h"
+
+#include <QObject>
+
+#include <functional>
+
+class Clock;
+class RegionalRules;
+class WorkingSet;
+
+// The purchases of TAKSIT.MDF as values: the records in file order and the table they give as of today. Read
+// once by reload(); every change is made on the working copy by record, saved into the data folder at once,
+// read back and announced by changed().
+class InstallmentModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    InstallmentModel(WorkingSet& workingSet, const RegionalRules& rules, const Clock& clock, QObject* parent = nullptr);
+
+    // Reads the working copy again and computes the table as of today; saves nothing and writes nothing.
+    void reload();
+
+    // The records as last read; none when the working copy could not be read.
+    const QList<InstallmentRecord>& records() const { return m_records; }
+    // Row n of the table is record n. When the working copy could not be read the table is empty and so are
+    // its four total texts.
+    const InstallmentTable& table() const { return m_table; }
+    int count() const { return int(m_records.size()); }
+    // Record 'row', or empty lines when there is none.
+    InstallmentRecord record(int row) const { return m_records.value(row); }
+    // Whether a purchase has exactly this description (the record's key).
+    bool hasDescription(const QString& description) const;
+
+    // The changes. Each one rewrites the working copy, saves the set into the data folder and reads the
+    // purchases again; false, with the values as they were, when the working copy could not be rewritten (the
+    // working set has told why) or when there is no such row. A save the data folder refuses is reported by
+    // the working set and leaves the set behind; the change itself stands in the working copy.
+
+    // Appends a purchase at the end of the file, on its bytes.
+    bool add(const InstallmentRecord& purchase);
+    // Replaces record 'row' in its place, whatever its description.
+    bool edit(int row, const InstallmentRecord& purchase);
+    // Removes record 'row'; the others keep their order.
+    bool remove(int row);
+
+Q_SIGNALS:
+    // The values were read again: after reload() and after every change.
+    void changed();
+
+private:
+    void read();
+    bool change(const std::function<bool()>& rewrite);
+
+    WorkingSet& m_workingSet;
+    const RegionalRules& m_rules;
+    const Clock& m_clock;
+    RecordFile<InstallmentFile> m_file;
+    QList<InstallmentRecord> m_records;
+    InstallmentTable m_table;
+};
