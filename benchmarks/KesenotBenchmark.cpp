@@ -5,10 +5,12 @@
 #include "app/MainWindow.h"
 #include "common/ColumnList.h"
 #include "common/Session.h"
+#include "installments/InstallmentModel.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
 #include "platform/Printer.h"
 #include "platform/Prompter.h"
+#include "reports/ChartData.h"
 #include "statements/StatementTab.h"
 #include "store/AtRestWriter.h"
 #include "store/LineFile.h"
@@ -251,6 +253,7 @@ void PurchaseWindow(benchmark::State& state)
 {
     Bench& b = bench();
     InstallmentTab* tab = b.window().installments();
+    InstallmentModel* model = b.window().installmentModel();
     auto* add = tab->findChild<QPushButton*>(QStringLiteral("Command1"));
     static int n = 0;
     for (auto _ : state) {
@@ -266,11 +269,7 @@ void PurchaseWindow(benchmark::State& state)
         if (b.atRestStamp(DataFile::TAKSIT) == before)
             state.SkipWithError("TAKSIT.MDF was not replaced");
         state.PauseTiming();
-        tab->rewrite([](QList<InstallmentRecord> records) {
-            records.removeLast();
-            return records;
-        });
-        tab->reload();
+        model->remove(model->count() - 1);
         state.ResumeTiming();
     }
 }
@@ -328,20 +327,13 @@ void PurchaseAdded(benchmark::State& state)
     Bench& b = bench();
     if (!b.main)
         b.start();
-    InstallmentTab* tab = b.main->installments();
+    InstallmentModel* model = b.main->installmentModel();
     static int n = 0;
     for (auto _ : state) {
-        tab->rewrite([&](QList<InstallmentRecord> records) {
-            records.append({QStringLiteral("new purchase %1").arg(++n), QStringLiteral("01.12.2026 "),
-                            QStringLiteral("500"), QStringLiteral("5")});
-            return records;
-        });
-        tab->reload();
+        model->add({QStringLiteral("new purchase %1").arg(++n), QStringLiteral("01.12.2026 "), QStringLiteral("500"),
+                    QStringLiteral("5")});
         state.PauseTiming();
-        tab->rewrite([](QList<InstallmentRecord> records) {
-            records.removeLast();
-            return records;
-        });
+        model->remove(model->count() - 1);
         state.ResumeTiming();
     }
 }
@@ -368,11 +360,11 @@ void InstallmentChart(benchmark::State& state)
     Bench& b = bench();
     if (!b.main)
         b.start();
-    InstallmentTab* tab = b.main->installments();
+    InstallmentModel* model = b.main->installmentModel();
     for (auto _ : state) {
-        for (int m = 0; m < 12; ++m)
-            tab->reload(QDate(2026, 12, 1).addMonths(m));
-        tab->reload();
+        const auto months = ChartData::installmentMonths(b.clock.today());
+        benchmark::DoNotOptimize(ChartData::installmentTotals(model->records(), months, b.session->rules()));
+        model->reload();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include "common/Twips.h"
 #include "common/Version.h"
+#include "installments/InstallmentModel.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
 #include "online/AboutDialog.h"
@@ -89,7 +90,8 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     m_SSTab1->setGeometry(0, 0, px(kWidth), tabsHeight);
 
     m_ledger = new LedgerTab(session, workingSet, m_state, m_SSTab1->widget(0));
-    m_installments = new InstallmentTab(session, workingSet, m_state, m_SSTab1->widget(1));
+    m_installmentModel = new InstallmentModel(workingSet, session.rules(), session.clock(), this);
+    m_installments = new InstallmentTab(session, *m_installmentModel, m_state, m_SSTab1->widget(1));
     m_statements = new StatementTab(session, workingSet, m_state, m_SSTab1->widget(2));
     m_cards = new CardTab(session, workingSet, m_SSTab1->widget(3));
     connectReports();
@@ -242,7 +244,7 @@ bool MainWindow::load()
 
     m_ledger->layOutDays();
     m_ledger->reload();
-    m_installments->reload();
+    m_installmentModel->reload();
     m_statements->reloadToPay();
     m_statements->reloadPaid();
     m_cards->reload();
@@ -526,13 +528,13 @@ void MainWindow::connectReports()
         window.exec();
     });
     connect(m_installments, &InstallmentTab::printRequested, this, [this] {
-        InstallmentPrintPreview window(m_session, m_installments->page(), this);
+        InstallmentPrintPreview window(m_session, m_installmentModel->table(), this);
         window.exec();
     });
     connect(m_installments, &InstallmentTab::chartRequested, this, [this] {
-        InstallmentChart window(m_session, m_installments->records(), this);
-        // The tab is read again and shows today's figures, as after every chart of the months ahead.
-        m_installments->reload();
+        InstallmentChart window(m_session, m_installmentModel->records(), this);
+        // The purchases are read again and the tab shows today's figures, as after every chart of the months ahead.
+        m_installmentModel->reload();
         window.exec();
     });
     connect(m_statements, &StatementTab::printRequested, this, [this] {

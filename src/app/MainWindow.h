@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 
 class CardTab;
+class InstallmentModel;
 class InstallmentTab;
 class LedgerTab;
 class Session;
@@ -66,6 +67,7 @@ public:
 
     LedgerTab* ledger() const { return m_ledger; }
     InstallmentTab* installments() const { return m_installments; }
+    InstallmentModel* installmentModel() const { return m_installmentModel; }
     StatementTab* statements() const { return m_statements; }
     CardTab* cards() const { return m_cards; }
 
@@ -116,6 +118,7 @@ private:
     // The window manager's frame as last measured; before the first framing an allowance for a title bar.
     QSize m_frame;
     LedgerTab* m_ledger = nullptr;
+    InstallmentModel* m_installmentModel = nullptr;
     InstallmentTab* m_installments = nullptr;
     StatementTab* m_statements = nullptr;
     CardTab* m_cards = nullptr;

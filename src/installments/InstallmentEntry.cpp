@@ -5,7 +5,6 @@
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/Widgets.h"
-#include "installments/InstallmentTab.h"
 #include "platform/WindowPlacement.h"
 
 #include <QDateEdit>
@@ -14,8 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-InstallmentEntry::InstallmentEntry(Session& session, InstallmentTab& tab, const Captions& captions, QWidget* parent)
-    : QDialog(parent, WindowPlacement::fixedDialog()), m_session(session), m_tab(tab),
+InstallmentEntry::InstallmentEntry(Session& session, const QString& separator, const Captions& captions,
+                                   QWidget* parent)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_session(session), m_separator(separator),
       m_onlyNumbers(captions.onlyNumbers)
 {
     setObjectName(captions.objectName);
@@ -38,28 +38,28 @@ InstallmentEntry::InstallmentEntry(Session& session, InstallmentTab& tab, const 
     };
 
     label(captions.descriptionLabel, QRect(8, 8, 260, 16));
-    m_Text1 = box("Text1", QRect(8, 26, 260, 21));
+    m_description = box("Text1", QRect(8, 26, 260, 21));
     label(QStringLiteral("Start Date"), QRect(276, 8, 100, 16));
-    m_TARIH2 = new QDateEdit(this);
-    m_TARIH2->setObjectName(QStringLiteral("TARIH2"));
-    m_TARIH2->setGeometry(276, 26, 100, 21);
-    m_TARIH2->setCalendarPopup(true);
-    m_TARIH2->setDisplayFormat(m_session.rules().shortDateFormat());
-    m_TARIH2->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
+    m_startDate = new QDateEdit(this);
+    m_startDate->setObjectName(QStringLiteral("TARIH2"));
+    m_startDate->setGeometry(276, 26, 100, 21);
+    m_startDate->setCalendarPopup(true);
+    m_startDate->setDisplayFormat(m_session.rules().shortDateFormat());
+    m_startDate->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
     label(QStringLiteral("Total Amount"), QRect(384, 8, 100, 16));
-    m_Text2 = box("Text2", QRect(384, 26, 100, 21));
+    m_totalAmount = box("Text2", QRect(384, 26, 100, 21));
     label(QStringLiteral("Total Inst. Number"), QRect(492, 8, 104, 16));
-    m_Text3 = box("Text3", QRect(492, 26, 60, 21));
+    m_count = box("Text3", QRect(492, 26, 60, 21));
 
-    auto* Command1 = Widgets::button(captions.ok, QStringLiteral("Command1"), this, QRect(300, 60, 120, 28));
-    auto* Command2 = Widgets::button(captions.cancel, QStringLiteral("Command2"), this, QRect(430, 60, 120, 28));
+    auto* okButton = Widgets::button(captions.ok, QStringLiteral("Command1"), this, QRect(300, 60, 120, 28));
+    auto* cancelButton = Widgets::button(captions.cancel, QStringLiteral("Command2"), this, QRect(430, 60, 120, 28));
 
-    Widgets::enterPresses(m_TARIH2, Command1);
-    connect(Command1, &QPushButton::clicked, this, &InstallmentEntry::confirm);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_TARIH2, &QDateEdit::dateChanged, this, &InstallmentEntry::onDateChanged);
+    Widgets::enterPresses(m_startDate, okButton);
+    connect(okButton, &QPushButton::clicked, this, &InstallmentEntry::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_startDate, &QDateEdit::dateChanged, this, &InstallmentEntry::onDateChanged);
     // The drop-down calendar is made only when it is first opened: making it here would cost every window.
-    m_TARIH2->installEventFilter(this);
+    m_startDate->installEventFilter(this);
 
     setPickerDate(m_session.clock().today());
 }
@@ -67,13 +67,14 @@ InstallmentEntry::InstallmentEntry(Session& session, InstallmentTab& tab, const 
 void InstallmentEntry::setPickerDate(const QDate& date)
 {
     m_settingDate = true;
-    m_TARIH2->setDate(date);
+    m_startDate->setDate(date);
     m_settingDate = false;
 }
 
-QString InstallmentEntry::startDateLine() const
+InstallmentRecord InstallmentEntry::purchase() const
 {
-    return InstallmentFile::startDateLine(m_TARIH2->date(), m_session.rules());
+    return {m_description->text(), InstallmentFile::startDateLine(m_startDate->date(), m_session.rules()),
+            m_totalAmount->text(), m_count->text()};
 }
 
 void InstallmentEntry::onDateChanged(const QDate& date)
@@ -94,37 +95,30 @@ void InstallmentEntry::onDateChanged(const QDate& date)
 
 bool InstallmentEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_TARIH2 && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+    if (watched == m_startDate && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
         m_refused = QDate();
     return QDialog::eventFilter(watched, event);
 }
 
 void InstallmentEntry::confirm()
 {
-    if (m_Text1->text().isEmpty() || m_Text2->text().isEmpty() || m_Text3->text().isEmpty()) {
+    if (m_description->text().isEmpty() || m_totalAmount->text().isEmpty() || m_count->text().isEmpty()) {
         m_session.prompter().message(this, QStringLiteral("Fill all boxes..."));
-        finish();
+        accept();
         return;
     }
-    if (m_Text3->text().contains(QLatin1Char(',')) || m_Text3->text().contains(QLatin1Char('.'))) {
+    if (m_count->text().contains(QLatin1Char(',')) || m_count->text().contains(QLatin1Char('.'))) {
         m_session.prompter().message(this, QStringLiteral("Installment number must be a whole number..."));
-        finish();
+        accept();
         return;
     }
     const AmountText::EntryCheck amount =
-        AmountText::entryCheck(m_Text2->text(), m_tab.separator(), m_session.rules().groupSeparator());
-    m_Text2->setText(amount.text);
+        AmountText::entryCheck(m_totalAmount->text(), m_separator, m_session.rules().groupSeparator());
+    m_totalAmount->setText(amount.text);
     if (!amount.passed) {
         m_session.prompter().message(this, m_onlyNumbers);
         return;
     }
-    store();
-    finish();
-}
-
-void InstallmentEntry::finish()
-{
-    m_tab.reload();
-    afterRefresh();
+    Q_EMIT entered(purchase());
     accept();
 }

@@ -8,11 +8,9 @@
 #include "common/TextBox.h"
 #include "common/Widgets.h"
 #include "common/WrappingButton.h"
+#include "installments/InstallmentModel.h"
 #include "installments/PurchaseAddDialog.h"
 #include "installments/PurchaseEditDialog.h"
-#include "platform/CodePage.h"
-#include "store/LineFile.h"
-#include "store/WorkingSet.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,16 +23,23 @@ struct Column
     const char* name;
     const char* header;
     int width;
+    QString InstallmentRow::*text;
 };
 
 // Left to right; the group titles TOTAL, PAID and LEFT stand over the pairs after the finish date.
 const Column kColumns[] = {
-    {"TAKSİTSIRANO", "Shopping No", 60},         {"TAKSİTAÇIKLAMA", "DESCIPTION", 150},
-    {"TAKSİTTARİH", "Inst. Start Date", 72},     {"TAKSİTBİTİŞ", "Inst. Finish Date", 72},
-    {"TAKSİTSAYISI", "Inst. Number", 46},        {"TAKSİTTOPLAM", "Amount", 72},
-    {"TAKSİTÖDENEN", "Inst. Number", 46},        {"TAKSİTÖDENENTUTAR", "Amount", 72},
-    {"TAKSİTKALANTOTAL", "Inst. Number", 46},    {"TAKSİTKALAN", "Amount", 72},
-    {"TAKSİTAYLIK", "Monthly Inst. Amount", 72}, {"DEVAM", "", 50},
+    {"TAKSİTSIRANO", "Shopping No", 60, &InstallmentRow::number},
+    {"TAKSİTAÇIKLAMA", "DESCIPTION", 150, &InstallmentRow::description},
+    {"TAKSİTTARİH", "Inst. Start Date", 72, &InstallmentRow::startDate},
+    {"TAKSİTBİTİŞ", "Inst. Finish Date", 72, &InstallmentRow::finishDate},
+    {"TAKSİTSAYISI", "Inst. Number", 46, &InstallmentRow::count},
+    {"TAKSİTTOPLAM", "Amount", 72, &InstallmentRow::total},
+    {"TAKSİTÖDENEN", "Inst. Number", 46, &InstallmentRow::paidCount},
+    {"TAKSİTÖDENENTUTAR", "Amount", 72, &InstallmentRow::paidAmount},
+    {"TAKSİTKALANTOTAL", "Inst. Number", 46, &InstallmentRow::leftCount},
+    {"TAKSİTKALAN", "Amount", 72, &InstallmentRow::leftAmount},
+    {"TAKSİTAYLIK", "Monthly Inst. Amount", 72, &InstallmentRow::monthly},
+    {"DEVAM", "", 50, &InstallmentRow::status},
 };
 constexpr int kLeft = 8;
 constexpr int kHeaderTop = 76;
@@ -44,21 +49,20 @@ constexpr int kTotalsTop = kListTop + kListHeight + 6;
 
 } // namespace
 
-InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page)
-    : QWidget(page), m_session(session), m_workingSet(workingSet), m_purchases(workingSet, DataFile::TAKSIT),
-      m_state(state)
+InstallmentTab::InstallmentTab(Session& session, InstallmentModel& model, const MainState& state, QWidget* page)
+    : QWidget(page), m_session(session), m_model(model), m_state(state)
 {
     setObjectName(QStringLiteral("InstallmentTab"));
 
-    auto* Command1 = new WrappingButton(QStringLiteral("ADD NEW SHOPPING"), QStringLiteral("Command1"), this);
-    Command1->setGeometry(kLeft, 12, 150, 40);
-    auto* Command11 = new WrappingButton(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command11"), this);
-    Command11->setGeometry(kLeft + 160, 12, 120, 40);
-    auto* Command15 = new WrappingButton(QStringLiteral("MONTHLY GRAPHICS"), QStringLiteral("Command15"), this);
-    Command15->setGeometry(kLeft + 290, 12, 150, 40);
-    connect(Command11, &QPushButton::clicked, this, &InstallmentTab::printRequested);
-    connect(Command15, &QPushButton::clicked, this, &InstallmentTab::chartRequested);
-    connect(Command1, &QPushButton::clicked, this, &InstallmentTab::openAdd);
+    auto* addButton = new WrappingButton(QStringLiteral("ADD NEW SHOPPING"), QStringLiteral("Command1"), this);
+    addButton->setGeometry(kLeft, 12, 150, 40);
+    auto* printButton = new WrappingButton(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command11"), this);
+    printButton->setGeometry(kLeft + 160, 12, 120, 40);
+    auto* chartButton = new WrappingButton(QStringLiteral("MONTHLY GRAPHICS"), QStringLiteral("Command15"), this);
+    chartButton->setGeometry(kLeft + 290, 12, 150, 40);
+    connect(printButton, &QPushButton::clicked, this, &InstallmentTab::printRequested);
+    connect(chartButton, &QPushButton::clicked, this, &InstallmentTab::chartRequested);
+    connect(addButton, &QPushButton::clicked, this, &InstallmentTab::openAdd);
 
     QFont bold = font();
     bold.setBold(true);
@@ -75,8 +79,8 @@ InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainSta
         header->setFont(bold);
         x += c.width;
     }
-    m_ACIKLAMA = list(QStringLiteral("TAKSİTAÇIKLAMA"));
-    m_BITIS = list(QStringLiteral("TAKSİTBİTİŞ"));
+    m_descriptions = list(QStringLiteral("TAKSİTAÇIKLAMA"));
+    m_finishDates = list(QStringLiteral("TAKSİTBİTİŞ"));
 
     const auto groupTitle = [&](const char* text, const QString& first) {
         const QRect r = list(first)->geometry();
@@ -90,7 +94,7 @@ InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainSta
     groupTitle("PAID", QStringLiteral("TAKSİTÖDENEN"));
     groupTitle("LEFT", QStringLiteral("TAKSİTKALANTOTAL"));
     QLabel* hint = Widgets::label(QStringLiteral("double click, enter, delete"), this,
-                                  QRect(m_ACIKLAMA->x(), kHeaderTop - 18, m_ACIKLAMA->width(), 16), QString(),
+                                  QRect(m_descriptions->x(), kHeaderTop - 18, m_descriptions->width(), 16), QString(),
                                   Qt::AlignLeft | Qt::AlignBottom, true);
     QFont italic = font();
     italic.setItalic(true);
@@ -99,23 +103,23 @@ InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainSta
     // Every column but the finish date acts as one table; the finish date follows the description column
     // and, clicked itself, selects only its own row.
     for (ColumnList* l : m_lists) {
-        if (l != m_BITIS)
+        if (l != m_finishDates)
             grouped.push_back(l);
     }
     m_group = new ColumnGroup(grouped, this);
     connect(m_group, &ColumnGroup::rowSelected, this, [this](int row) {
-        if (row < m_BITIS->count()) {
-            const QSignalBlocker blocker(m_BITIS);
-            m_BITIS->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-            m_BITIS->scrollToItem(m_BITIS->item(row));
+        if (row < m_finishDates->count()) {
+            const QSignalBlocker blocker(m_finishDates);
+            m_finishDates->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            m_finishDates->scrollToItem(m_finishDates->item(row));
         }
-        m_BITIS->verticalScrollBar()->setValue(m_ACIKLAMA->verticalScrollBar()->value());
+        m_finishDates->verticalScrollBar()->setValue(m_descriptions->verticalScrollBar()->value());
     });
-    connect(m_ACIKLAMA->verticalScrollBar(), &QScrollBar::valueChanged, m_BITIS->verticalScrollBar(),
+    connect(m_descriptions->verticalScrollBar(), &QScrollBar::valueChanged, m_finishDates->verticalScrollBar(),
             &QScrollBar::setValue);
 
-    connect(m_ACIKLAMA, &ColumnList::activated, this, &InstallmentTab::openEdit);
-    connect(m_ACIKLAMA, &ColumnList::deleteRequested, this, &InstallmentTab::removeSelected);
+    connect(m_descriptions, &ColumnList::activated, this, &InstallmentTab::openEdit);
+    connect(m_descriptions, &ColumnList::deleteRequested, this, &InstallmentTab::removeSelected);
 
     const auto totalBox = [&](const char* name, const QString& under, const char* caption) {
         const QRect r = list(under)->geometry();
@@ -125,14 +129,16 @@ InstallmentTab::InstallmentTab(Session& session, WorkingSet& workingSet, MainSta
                        Qt::AlignHCenter | Qt::AlignTop, true);
         return box;
     };
-    m_Text1 = totalBox("Text1", QStringLiteral("TAKSİTTOPLAM"), "Total Inst. Shopping Amont");
-    m_Text4 = totalBox("Text4", QStringLiteral("TAKSİTÖDENENTUTAR"), "Total Paid Amount");
-    m_Text2 = totalBox("Text2", QStringLiteral("TAKSİTKALAN"), "Total Left Amount");
-    m_Text3 = totalBox("Text3", QStringLiteral("TAKSİTAYLIK"), "Total Monthly Amount");
+    m_totalAmount = totalBox("Text1", QStringLiteral("TAKSİTTOPLAM"), "Total Inst. Shopping Amont");
+    m_paidAmount = totalBox("Text4", QStringLiteral("TAKSİTÖDENENTUTAR"), "Total Paid Amount");
+    m_leftAmount = totalBox("Text2", QStringLiteral("TAKSİTKALAN"), "Total Left Amount");
+    m_monthlyAmount = totalBox("Text3", QStringLiteral("TAKSİTAYLIK"), "Total Monthly Amount");
     m_unreadable = Widgets::unreadableNote(QStringLiteral("installmentUnreadable"), this,
-                                           QRect(8, kTotalsTop, m_Text1->x() - 16, 21));
+                                           QRect(8, kTotalsTop, m_totalAmount->x() - 16, 21));
 
     setGeometry(0, 0, 885, 710);
+    connect(&m_model, &InstallmentModel::changed, this, &InstallmentTab::refill);
+    refill();
 }
 
 ColumnList* InstallmentTab::list(const QString& name) const
@@ -146,18 +152,21 @@ ColumnList* InstallmentTab::list(const QString& name) const
 
 QString InstallmentTab::totalText(const QString& name) const
 {
-    const QLineEdit* box = findChild<QLineEdit*>(name);
-    return box ? box->text() : QString();
+    for (const QLineEdit* box : {m_totalAmount, m_leftAmount, m_monthlyAmount, m_paidAmount}) {
+        if (box->objectName() == name)
+            return box->text();
+    }
+    return QString();
 }
 
 int InstallmentTab::rowCount() const
 {
-    return m_ACIKLAMA->count();
+    return m_descriptions->count();
 }
 
 int InstallmentTab::selectedRow() const
 {
-    return m_ACIKLAMA->selectedRow();
+    return m_descriptions->selectedRow();
 }
 
 void InstallmentTab::selectRow(int row)
@@ -165,70 +174,56 @@ void InstallmentTab::selectRow(int row)
     m_group->selectRow(row);
 }
 
-QList<InstallmentRecord> InstallmentTab::records() const
+void InstallmentTab::refill()
 {
-    return m_purchases.read();
-}
-
-bool InstallmentTab::rewrite(const std::function<QList<InstallmentRecord>(QList<InstallmentRecord>)>& change)
-{
-    return m_purchases.rewrite(change);
-}
-
-bool InstallmentTab::append(const InstallmentRecord& record)
-{
-    const auto content = m_workingSet.content(DataFile::TAKSIT);
-    const int size = DataFileSet::recordLines(DataFile::TAKSIT);
-    if (content && LineFile::hasRecordKey(*content, CodePage::encode(record.description), size))
-        return false;
-    const QList<QByteArray> lines = CodePage::encodeLines(InstallmentFile::lines({record}));
-    m_workingSet.rewriteContent(
-        DataFile::TAKSIT, [&](const QByteArray& current) { return LineFile::appendRecord(current, lines, size); });
-    return true;
-}
-
-void InstallmentTab::reload(const QDate& reference)
-{
-    m_workingSet.save();
-    for (QLineEdit* box : {m_Text1, m_Text2, m_Text3, m_Text4})
-        box->clear();
-    m_unreadable->clear();
-
-    const auto lines = m_workingSet.records(DataFile::TAKSIT);
-    if (!lines) {
-        for (ColumnList* l : m_lists)
-            l->clear();
-        return;
-    }
-    const InstallmentTable table = InstallmentFile::compute(
-        InstallmentFile::parse(*lines), reference.isValid() ? reference : m_session.clock().today(), m_session.rules());
+    const InstallmentTable& table = m_model.table();
     // Column by column in one go: far quicker than a row at a time for long tables.
-    QList<QStringList> columns(m_lists.size());
-    for (const InstallmentRow& r : table.rows) {
-        const QString* texts[] = {&r.number,    &r.description, &r.startDate, &r.finishDate, &r.count,   &r.total,
-                                  &r.paidCount, &r.paidAmount,  &r.leftCount, &r.leftAmount, &r.monthly, &r.status};
-        for (int c = 0; c < m_lists.size(); ++c)
-            columns[c].append(*texts[c]);
+    for (int c = 0; c < m_lists.size(); ++c) {
+        QStringList texts;
+        texts.reserve(table.rows.size());
+        for (const InstallmentRow& r : table.rows)
+            texts.append(r.*kColumns[c].text);
+        m_lists[c]->setRows(texts);
     }
-    for (int c = 0; c < m_lists.size(); ++c)
-        m_lists[c]->setRows(columns[c]);
-    TextBox::showFromStart(m_Text1, table.totalAmount);
-    TextBox::showFromStart(m_Text2, table.leftAmount);
-    TextBox::showFromStart(m_Text3, table.monthlyAmount);
-    TextBox::showFromStart(m_Text4, table.paidAmount);
+    TextBox::showFromStart(m_totalAmount, table.totalAmount);
+    TextBox::showFromStart(m_leftAmount, table.leftAmount);
+    TextBox::showFromStart(m_monthlyAmount, table.monthlyAmount);
+    TextBox::showFromStart(m_paidAmount, table.paidAmount);
     m_unreadable->setText(AmountText::unreadableNote(table.unreadable));
 }
 
 void InstallmentTab::openAdd()
 {
-    PurchaseAddDialog dialog(m_session, *this, window());
-    dialog.exec();
+    PurchaseAddDialog dialog(m_session, separator(), window());
+    bool written = false;
+    connect(&dialog, &InstallmentEntry::entered, &dialog, [&](const InstallmentRecord& purchase) {
+        if (m_model.hasDescription(purchase.description)) {
+            m_session.prompter().message(
+                &dialog, QStringLiteral("There's a record like this. Please type another description..."));
+            return;
+        }
+        written = m_model.add(purchase);
+    });
+    // Whatever closed the window but CANCEL leaves the table read afresh.
+    if (dialog.exec() == QDialog::Accepted && !written)
+        m_model.reload();
 }
 
 void InstallmentTab::openEdit()
 {
-    PurchaseEditDialog dialog(m_session, *this, window());
-    dialog.exec();
+    const int selected = selectedRow();
+    const int row = selected < 0 ? 0 : selected;
+    PurchaseEditDialog dialog(m_session, separator(), m_model.record(row), window());
+    bool written = false;
+    // The selected row's own record: row n is the n-th record, whatever its description.
+    connect(&dialog, &InstallmentEntry::entered, &dialog,
+            [&](const InstallmentRecord& purchase) { written = row < m_model.count() && m_model.edit(row, purchase); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!written)
+        m_model.reload();
+    if (selected >= 0 && selected < rowCount())
+        selectRow(selected);
 }
 
 void InstallmentTab::removeSelected()
@@ -238,19 +233,8 @@ void InstallmentTab::removeSelected()
         return;
     // The selected row's own record, so a purchase sharing its description is never touched.
     const int row = selectedRow() < 0 ? 0 : selectedRow();
-    if (row < rowCount()) {
-        rewrite([row](QList<InstallmentRecord> records) {
-            if (row < records.size())
-                records.removeAt(row);
-            return records;
-        });
-    }
-    reload();
-}
-
-PageValues InstallmentTab::page() const
-{
-    return PageValues::of(*this);
+    if (!m_model.remove(row))
+        m_model.reload();
 }
 
 QString InstallmentTab::separator() const

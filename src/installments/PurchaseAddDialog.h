@@ -2,14 +2,11 @@
 
 #include "installments/InstallmentEntry.h"
 
-// "ADD NEW SHOPPING".
+// "ADD NEW SHOPPING": empty boxes and today's date.
 class PurchaseAddDialog : public InstallmentEntry
 {
     Q_OBJECT
 
 public:
-    PurchaseAddDialog(Session& session, InstallmentTab& tab, QWidget* parent = nullptr);
-
-protected:
-    void store() override;
+    PurchaseAddDialog(Session& session, const QString& separator, QWidget* parent = nullptr);
 };

@@ -2,19 +2,13 @@
 
 #include "installments/InstallmentEntry.h"
 
-// "DATA ENTRY": edits the selected purchase in its place.
+// "DATA ENTRY": a purchase's boxes to edit; the edited purchase is entered() for its own place.
 class PurchaseEditDialog : public InstallmentEntry
 {
     Q_OBJECT
 
 public:
-    PurchaseEditDialog(Session& session, InstallmentTab& tab, QWidget* parent = nullptr);
-
-protected:
-    void store() override;
-    void afterRefresh() override;
-
-private:
-    int m_row = 0;
-    int m_selectedWhenOpened = -1;
+    // 'purchase' as stored; its start date, when empty or unreadable, shows as today.
+    PurchaseEditDialog(Session& session, const QString& separator, const InstallmentRecord& purchase,
+                       QWidget* parent = nullptr);
 };

@@ -2,7 +2,6 @@
 
 #include "common/Colours.h"
 #include "common/ColumnList.h"
-#include "common/PageValues.h"
 #include "common/TextBox.h"
 #include "common/Twips.h"
 
@@ -11,7 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
-InstallmentPrintPreview::InstallmentPrintPreview(Session& session, const PageValues& page, QWidget* parent)
+InstallmentPrintPreview::InstallmentPrintPreview(Session& session, const InstallmentTable& table, QWidget* parent)
     : ReportWindow(session, QStringLiteral("YAZDIR2"), QStringLiteral("PRINT PREVIEW"), 11085, 9930,
                    Twips::rect(3480, 9360, 1455, 495), Twips::rect(5400, 9360, 1455, 495), parent)
 {
@@ -22,29 +21,34 @@ InstallmentPrintPreview::InstallmentPrintPreview(Session& session, const PageVal
         int width;
         const char* header;
         const char* headerName;
+        QString InstallmentRow::*text;
     };
     const Column columns[] = {
-        {"TAKSİTSIRANO", 120, 615, "Shopping NO", "Label12"},
-        {"TAKSİTAÇIKLAMA", 720, 2295, "Shopping DESCRIPTION", "Label13"},
-        {"TAKSİTTARİH", 3000, 1215, "Inst. Start Date", "Label20"},
-        {"TAKSİTTOPLAM", 4200, 1215, "Amount", "Label14"},
-        {"TAKSİTSAYISI", 5400, 855, "Inst. Number", "Label15"},
-        {"TAKSİTÖDENEN", 6240, 855, "Inst. Number", "LABELL"},
-        {"TAKSİTÖDENENTUTAR", 7080, 855, "Amount", "Label34"},
-        {"TAKSİTKALANTOTAL", 7920, 855, "Inst. Number", "Label18"},
-        {"TAKSİTKALAN", 8760, 855, "Amount", "Label16"},
-        {"TAKSİTAYLIK", 9600, 735, "Monthly Inst. Amount", "Label17"},
-        {"DEVAM", 10320, 735, nullptr, nullptr},
+        {"TAKSİTSIRANO", 120, 615, "Shopping NO", "Label12", &InstallmentRow::number},
+        {"TAKSİTAÇIKLAMA", 720, 2295, "Shopping DESCRIPTION", "Label13", &InstallmentRow::description},
+        {"TAKSİTTARİH", 3000, 1215, "Inst. Start Date", "Label20", &InstallmentRow::startDate},
+        {"TAKSİTTOPLAM", 4200, 1215, "Amount", "Label14", &InstallmentRow::total},
+        {"TAKSİTSAYISI", 5400, 855, "Inst. Number", "Label15", &InstallmentRow::count},
+        {"TAKSİTÖDENEN", 6240, 855, "Inst. Number", "LABELL", &InstallmentRow::paidCount},
+        {"TAKSİTÖDENENTUTAR", 7080, 855, "Amount", "Label34", &InstallmentRow::paidAmount},
+        {"TAKSİTKALANTOTAL", 7920, 855, "Inst. Number", "Label18", &InstallmentRow::leftCount},
+        {"TAKSİTKALAN", 8760, 855, "Amount", "Label16", &InstallmentRow::leftAmount},
+        {"TAKSİTAYLIK", 9600, 735, "Monthly Inst. Amount", "Label17", &InstallmentRow::monthly},
+        {"DEVAM", 10320, 735, nullptr, nullptr, &InstallmentRow::status},
     };
-    const int rows = page.rows(QStringLiteral("TAKSİTSIRANO")).size();
-    std::vector<ColumnList*> table;
+    const int rows = int(table.rows.size());
+    std::vector<ColumnList*> lists;
     for (const Column& c : columns) {
         const QString name = QString::fromUtf8(c.name);
         ColumnList* list =
             addList(name, Twips::rect(c.x, 960, c.width, 7080),
                     name == QStringLiteral("TAKSİTAÇIKLAMA") ? Colours::listOrange : Colours::listYellow, this);
-        copyRows(page, list, rows);
-        table.push_back(list);
+        QStringList texts;
+        texts.reserve(rows);
+        for (const InstallmentRow& row : table.rows)
+            texts.append(row.*c.text);
+        fillRows(list, texts, rows);
+        lists.push_back(list);
         if (c.header) {
             QLabel* header =
                 addLabel(QString::fromLatin1(c.header), Twips::rect(c.x, 360, c.width, 585), this, c.headerName);
@@ -53,7 +57,7 @@ InstallmentPrintPreview::InstallmentPrintPreview(Session& session, const PageVal
             header->setFont(ReportWindow::headerFont(font()));
         }
     }
-    ColumnGroup::scrollTogether(table);
+    ColumnGroup::scrollTogether(lists);
     const struct
     {
         const char* text;
@@ -71,13 +75,14 @@ InstallmentPrintPreview::InstallmentPrintPreview(Session& session, const PageVal
         int width;
         const char* label;
         const char* labelName;
-    } totals[] = {{"Text1", 4200, 1215, "Total Inst. Shopping Amount", "Label21"},
-                  {"Text4", 7080, 855, "Total Paid Amount", "Label19"},
-                  {"Text2", 8760, 855, "Total Left Amount", "Label22"},
-                  {"Text3", 9600, 735, "Total Monthly Inst. Amount", "Label23"}};
+        const QString& text;
+    } totals[] = {{"Text1", 4200, 1215, "Total Inst. Shopping Amount", "Label21", table.totalAmount},
+                  {"Text4", 7080, 855, "Total Paid Amount", "Label19", table.paidAmount},
+                  {"Text2", 8760, 855, "Total Left Amount", "Label22", table.leftAmount},
+                  {"Text3", 9600, 735, "Total Monthly Inst. Amount", "Label23", table.monthlyAmount}};
     for (const auto& t : totals) {
         QLineEdit* box = addTotal(QString::fromLatin1(t.box), Twips::rect(t.x, 8040, t.width, 285), this);
-        TextBox::showFromStart(box, page.text(box->objectName()));
+        TextBox::showFromStart(box, t.text);
         QLabel* label = addLabel(QString::fromLatin1(t.label), Twips::rect(t.x, 8400, t.width, 720), this, t.labelName);
         label->setFont(ReportWindow::headerFont(font()));
         label->setWordWrap(true);

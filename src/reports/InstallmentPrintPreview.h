@@ -1,16 +1,15 @@
 #pragma once
 
+#include "installments/InstallmentFile.h"
 #include "reports/ReportWindow.h"
 
-struct PageValues;
-
-// The installment table as a page, without the finish dates.
+// The installment table as the tab shows it, as a page, without the finish dates.
 class InstallmentPrintPreview : public ReportWindow
 {
     Q_OBJECT
 
 public:
-    InstallmentPrintPreview(Session& session, const PageValues& page, QWidget* parent = nullptr);
+    InstallmentPrintPreview(Session& session, const InstallmentTable& table, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

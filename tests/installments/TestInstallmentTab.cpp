@@ -1,5 +1,6 @@
 #include "app/AppStyle.h"
 #include "common/ColumnList.h"
+#include "installments/InstallmentModel.h"
 #include "installments/InstallmentTab.h"
 #include "installments/PurchaseAddDialog.h"
 #include "installments/PurchaseEditDialog.h"
@@ -22,6 +23,7 @@ namespace {
 struct Installments
 {
     TabHarness h;
+    std::unique_ptr<InstallmentModel> model;
     InstallmentTab* tab = nullptr;
 
     explicit Installments(const Lines& records = {})
@@ -30,8 +32,9 @@ struct Installments
         h.writeSettings(",", "gg/aa/yyyy");
         h.clock.set(QDateTime(QDate(2008, 5, 10), QTime(9, 0)));
         if (h.open()) {
-            tab = h.build<InstallmentTab>(h.state);
-            tab->reload();
+            model = std::make_unique<InstallmentModel>(*h.workingSet, h.session->rules(), h.session->clock());
+            tab = h.buildOver<InstallmentTab>(*model, h.state);
+            model->reload();
         }
     }
 

@@ -1,6 +1,7 @@
 #include "app/AppStyle.h"
 #include "cards/CardTab.h"
 #include "common/ColumnList.h"
+#include "installments/InstallmentModel.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
 #include "reports/CardPrintPreview.h"
@@ -499,7 +500,7 @@ private Q_SLOTS:
         Reports r;
         r.h.clock.set(QDateTime(QDate(2008, 12, 10), QTime(9, 0)));
         InstallmentTab* tab = r.main->installments();
-        tab->reload();
+        r.main->installmentModel()->reload();
         const QStringList before = Reports::rows(tab, QStringLiteral("TAKSİTKALAN"));
         const QString leftBefore = tab->totalText(QStringLiteral("Text2"));
         r.open<InstallmentChart>(tab, "Command15", [&](InstallmentChart* w) {

@@ -46,6 +46,16 @@ public:
         return tab;
     }
 
+    // A tab that shows a model, built the way the main window builds it, in a shown window; the model is the
+    // test's, made over this run's working set.
+    template <typename Tab, typename Model, typename... Extra> Tab* buildOver(Model& model, Extra&... extra)
+    {
+        window.setFixedSize(Twips::px(13275), Twips::px(10680));
+        auto* tab = new Tab(*session, model, extra..., &window);
+        window.show();
+        return tab;
+    }
+
     MainState state;
     QWidget window;
 };
