@@ -10,7 +10,9 @@
 
 #include <QCalendarWidget>
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -469,6 +471,46 @@ private Q_SLOTS:
         QCOMPARE(shownDescription, QString());
         QCOMPARE(t.h.prompter.texts(), QStringList{"Fill all boxes..."});
         QCOMPARE(t.file(), Lines{"kuzgun"});
+    }
+
+    // A change the working copy cannot take (its temporary file cannot be made) is told, nothing is written, and
+    // the table shows the file as it is.
+    void changeThatCannotBeWrittenIsTold_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("add") << "add";
+        QTest::newRow("edit") << "edit";
+        QTest::newRow("remove") << "remove";
+    }
+    void changeThatCannotBeWrittenIsTold()
+    {
+        QFETCH(QString, change);
+        Installments t(kThree);
+        const Lines before = t.file();
+        const QByteArray working = TempFolders::readAll(t.h.set().workingPath(DataFile::TAKSIT));
+        QVERIFY(QDir().mkdir(t.h.set().transferPath()));
+        if (change == QLatin1String("add")) {
+            t.add({QStringLiteral("fridge"), QStringLiteral("100"), QStringLiteral("2"), {}});
+        } else if (change == QLatin1String("edit")) {
+            t.clickRow("TAKSİTAÇIKLAMA", 1);
+            onNextModal([](QWidget* w) {
+                auto* window = static_cast<InstallmentEntry*>(w);
+                window->amountBox()->setText(QStringLiteral("5"));
+                window->confirm();
+            });
+            QTest::keyClick(t.list("TAKSİTAÇIKLAMA"), Qt::Key_Return);
+        } else {
+            t.clickRow("TAKSİTAÇIKLAMA", 1);
+            QTest::keyClick(t.list("TAKSİTAÇIKLAMA"), Qt::Key_Delete);
+        }
+        const QStringList told = t.h.prompter.texts();
+        QVERIFY2(told.size() == (change == QLatin1String("remove") ? 2 : 1), qPrintable(told.join(QLatin1Char('|'))));
+        QVERIFY2(told.last().startsWith(QLatin1String("This change could not be saved")), qPrintable(told.last()));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(t.file(), before);
+        QCOMPARE(TempFolders::readAll(t.h.set().workingPath(DataFile::TAKSIT)), working);
+        QCOMPARE(t.column("TAKSİTSIRANO"), (QStringList{"1", "2", "3"}));
+        QCOMPARE(t.column("TAKSİTTOPLAM"), (QStringList{"1200", "300", "600"}));
     }
 
     void missingWorkingCopyIsWrittenAgainFromThePasswordLine()
