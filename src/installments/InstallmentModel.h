@@ -21,7 +21,8 @@ class InstallmentModel : public QObject
 public:
     InstallmentModel(WorkingSet& workingSet, const RegionalRules& rules, const Clock& clock, QObject* parent = nullptr);
 
-    // Reads the working copy again and computes the table as of today; saves nothing and writes nothing.
+    // Reads the working copy again and computes the table as of today. Nothing is rewritten or saved (a working
+    // copy removed from outside is still brought back by the working set, as at every read).
     void reload();
 
     // The records as last read; none when the working copy could not be read.
