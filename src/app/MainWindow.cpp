@@ -23,6 +23,7 @@
 #include "reports/LedgerPrintPreview.h"
 #include "reports/LedgerYearChart.h"
 #include "reports/StatementPrintPreview.h"
+#include "statements/StatementModel.h"
 #include "statements/StatementTab.h"
 #include "store/PasswordChangeDialog.h"
 #include "store/ProtectionCommands.h"
@@ -92,7 +93,8 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     m_ledger = new LedgerTab(session, workingSet, m_state, m_SSTab1->widget(0));
     m_installmentModel = new InstallmentModel(workingSet, session.rules(), session.clock(), this);
     m_installments = new InstallmentTab(session, *m_installmentModel, m_state, m_SSTab1->widget(1));
-    m_statements = new StatementTab(session, workingSet, m_state, m_SSTab1->widget(2));
+    m_statementModel = new StatementModel(workingSet, session.rules(), this);
+    m_statements = new StatementTab(session, *m_statementModel, m_state, m_SSTab1->widget(2));
     m_cards = new CardTab(session, workingSet, m_SSTab1->widget(3));
     connectReports();
     connect(m_statements, &StatementTab::endRequested, this, &MainWindow::shutdown);
@@ -245,8 +247,7 @@ bool MainWindow::load()
     m_ledger->layOutDays();
     m_ledger->reload();
     m_installmentModel->reload();
-    m_statements->reloadToPay();
-    m_statements->reloadPaid();
+    m_statementModel->reload();
     m_cards->reload();
     return !m_session.hasEnded();
 }
@@ -538,7 +539,7 @@ void MainWindow::connectReports()
         window.exec();
     });
     connect(m_statements, &StatementTab::printRequested, this, [this] {
-        StatementPrintPreview window(m_session, m_statements->page(), this);
+        StatementPrintPreview window(m_session, m_statementModel->toPay(), m_statementModel->paid(), this);
         window.exec();
     });
     connect(m_cards, &CardTab::printRequested, this, [this] {

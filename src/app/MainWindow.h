@@ -12,6 +12,7 @@ class InstallmentModel;
 class InstallmentTab;
 class LedgerTab;
 class Session;
+class StatementModel;
 class StatementTab;
 class WorkingSet;
 class QAction;
@@ -120,6 +121,7 @@ private:
     LedgerTab* m_ledger = nullptr;
     InstallmentModel* m_installmentModel = nullptr;
     InstallmentTab* m_installments = nullptr;
+    StatementModel* m_statementModel = nullptr;
     StatementTab* m_statements = nullptr;
     CardTab* m_cards = nullptr;
     QMenu* m_dosya = nullptr;

@@ -2,7 +2,7 @@
 
 #include "reports/ReportWindow.h"
 
-struct PageValues;
+struct StatementSide;
 
 // Both statement lists and their totals as a page.
 class StatementPrintPreview : public ReportWindow
@@ -10,5 +10,6 @@ class StatementPrintPreview : public ReportWindow
     Q_OBJECT
 
 public:
-    StatementPrintPreview(Session& session, const PageValues& page, QWidget* parent = nullptr);
+    StatementPrintPreview(Session& session, const StatementSide& toPay, const StatementSide& paid,
+                          QWidget* parent = nullptr);
 };

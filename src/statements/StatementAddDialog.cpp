@@ -7,19 +7,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-StatementAddDialog::StatementAddDialog(Session& session, StatementTab& tab, QWidget* parent)
-    : StatementEntry(session, tab,
+StatementAddDialog::StatementAddDialog(Session& session, StatementModel& model, const QString& separator,
+                                       QWidget* parent)
+    : StatementEntry(session, model, separator,
                      {QStringLiteral("VERİEKSTRE"), QStringLiteral("ADD NEW EXTRACT"), QStringLiteral("OK"),
                       QStringLiteral("CANCEL"), QStringLiteral("Fill all boxes."),
                       QStringLiteral("Please use only numbers...")},
                      38, parent)
 {
-    m_Combo1 = new QComboBox(this);
-    m_Combo1->setObjectName(QStringLiteral("Combo1"));
-    m_Combo1->addItems({QStringLiteral("NEED TO BE PAID"), QStringLiteral("PAID!")});
-    m_Combo1->setCurrentIndex(0);
-    m_Combo1->setGeometry(8, 8, 200, 22);
-    Widgets::enterPresses(m_Combo1, findChild<QPushButton*>(QStringLiteral("Command1")));
+    m_sideBox = new QComboBox(this);
+    m_sideBox->setObjectName(QStringLiteral("Combo1"));
+    m_sideBox->addItems({QStringLiteral("NEED TO BE PAID"), QStringLiteral("PAID!")});
+    m_sideBox->setCurrentIndex(0);
+    m_sideBox->setGeometry(8, 8, 200, 22);
+    Widgets::enterPresses(m_sideBox, findChild<QPushButton*>(QStringLiteral("Command1")));
     // The side first, where the eye starts, then the boxes and the buttons. Qt 6.4's setTabOrder will not move
     // a widget in front of the ones made before it, so those join the window again, behind the list.
     for (QWidget* w : std::initializer_list<QWidget*>{descriptionBox(), amountBox(),
@@ -31,25 +32,24 @@ StatementAddDialog::StatementAddDialog(Session& session, StatementTab& tab, QWid
     descriptionBox()->setFocus();
 }
 
+StatementModel::Side StatementAddDialog::side() const
+{
+    return m_sideBox->currentIndex() == 0 ? StatementModel::Side::ToPay : StatementModel::Side::Paid;
+}
+
 bool StatementAddDialog::store()
 {
-    const StatementTab::Side side =
-        m_Combo1->currentIndex() == 0 ? StatementTab::Side::ToPay : StatementTab::Side::Paid;
-    if (!m_tab.hasWorkingCopy(side)) {
+    if (!m_model.hasWorkingCopy(side())) {
         // Nothing to add to: end like Exit, so no plain working copy stays behind.
         m_session.prompter().message(this, QStringLiteral("Data file not found..."));
-        Q_EMIT m_tab.endRequested();
+        Q_EMIT endRequested();
         return false;
     }
-    if (StatementFile::hasDescription(m_tab.lines(side), descriptionBox()->text())) {
+    if (StatementFile::hasDescription(m_model.side(side()).lines, line().description)) {
         m_session.prompter().message(this,
                                      QStringLiteral("There's a record like this. Please type another description..."));
         return true;
     }
-    const StatementLine added{descriptionBox()->text(), amountBox()->text()};
-    m_tab.rewrite(side, [&](QList<StatementLine> lines) {
-        lines.append(added);
-        return lines;
-    });
+    m_changed = m_model.add(side(), line());
     return true;
 }

@@ -10,12 +10,18 @@ class StatementAddDialog : public StatementEntry
     Q_OBJECT
 
 public:
-    StatementAddDialog(Session& session, StatementTab& tab, QWidget* parent = nullptr);
-    QComboBox* cardBox() const { return m_Combo1; }
+    StatementAddDialog(Session& session, StatementModel& model, const QString& separator, QWidget* parent = nullptr);
+    // The side the line goes to.
+    QComboBox* sideBox() const { return m_sideBox; }
+    StatementModel::Side side() const;
+
+Q_SIGNALS:
+    // The side's working copy is gone: the program has to end the way Exit ends it.
+    void endRequested();
 
 protected:
     bool store() override;
 
 private:
-    QComboBox* m_Combo1 = nullptr;
+    QComboBox* m_sideBox = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "StatementEditDialog.h"
 
-#include "common/ColumnList.h"
 #include "common/TextBox.h"
 
 #include <QLineEdit>
@@ -8,9 +7,9 @@
 namespace {
 
 // "DATE ENTRY" edits a line of the to-pay side, "DATA ENTRY" one of the paid side.
-StatementEntry::Captions editCaptions(StatementTab::Side side)
+StatementEntry::Captions editCaptions(StatementModel::Side side)
 {
-    const bool toPay = side == StatementTab::Side::ToPay;
+    const bool toPay = side == StatementModel::Side::ToPay;
     return {toPay ? QStringLiteral("VERİGİRİŞİEKSTRE") : QStringLiteral("VERİGİRİŞİEKSTRE2"),
             toPay ? QStringLiteral("DATE ENTRY") : QStringLiteral("DATA ENTRY"),
             toPay ? QStringLiteral("O K") : QStringLiteral("O K "),
@@ -21,30 +20,17 @@ StatementEntry::Captions editCaptions(StatementTab::Side side)
 
 } // namespace
 
-StatementEditDialog::StatementEditDialog(Session& session, StatementTab& tab, StatementTab::Side side, QWidget* parent)
-    : StatementEntry(session, tab, editCaptions(side), 8, parent), m_side(side)
+StatementEditDialog::StatementEditDialog(Session& session, StatementModel& model, const QString& separator,
+                                         StatementModel::Side side, int row, const StatementLine& line, QWidget* parent)
+    : StatementEntry(session, model, separator, editCaptions(side), 8, parent), m_side(side), m_row(row)
 {
-    m_row = tab.descriptionList(side)->selectedRowOrFirst();
-    descriptionBox()->setText(tab.descriptionList(side)->rowText(m_row));
-    TextBox::showFromStart(amountBox(), tab.amountList(side)->rowText(m_row));
+    descriptionBox()->setText(line.description);
+    TextBox::showFromStart(amountBox(), line.amount);
     descriptionBox()->setFocus();
 }
 
 bool StatementEditDialog::store()
 {
-    // The selected row's own line: row n is the n-th line of the file, whatever its description.
-    const int row = m_row;
-    const StatementLine edited{descriptionBox()->text(), amountBox()->text()};
-    m_rewritten = m_tab.rewrite(m_side, [&](QList<StatementLine> lines) {
-        if (row < lines.size())
-            lines[row] = edited;
-        return lines;
-    });
+    m_changed = m_model.edit(m_side, m_row, line());
     return true;
-}
-
-void StatementEditDialog::afterRefresh()
-{
-    if (m_rewritten && m_row < m_tab.descriptionList(m_side)->count())
-        m_tab.selectRow(m_side, m_row);
 }

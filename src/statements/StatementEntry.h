@@ -1,6 +1,6 @@
 #pragma once
 
-#include "statements/StatementTab.h"
+#include "statements/StatementModel.h"
 
 #include <QDialog>
 
@@ -8,7 +8,8 @@ class Session;
 class QComboBox;
 class QLineEdit;
 
-// The description and amount boxes shared by the three statement windows.
+// The description and amount boxes shared by the three statement windows. A window stores its line through the
+// model before it closes, so it disappears only once the line is in the data folder or its failure was told.
 class StatementEntry : public QDialog
 {
     Q_OBJECT
@@ -17,8 +18,12 @@ public:
     // OK, or Enter in a box.
     void confirm();
 
-    QLineEdit* descriptionBox() const { return m_Text1; }
-    QLineEdit* amountBox() const { return m_Text2; }
+    QLineEdit* descriptionBox() const { return m_descriptionBox; }
+    QLineEdit* amountBox() const { return m_amountBox; }
+    // The line as the boxes hold it.
+    StatementLine line() const;
+    // Whether the window's OK changed the statements.
+    bool hasChanged() const { return m_changed; }
 
 public:
     struct Captions
@@ -32,18 +37,21 @@ public:
     };
 
 protected:
-    StatementEntry(Session& session, StatementTab& tab, const Captions& captions, int top, QWidget* parent);
+    // 'separator' is the machine's decimal separator, as the main window holds it.
+    StatementEntry(Session& session, StatementModel& model, const QString& separator, const Captions& captions, int top,
+                   QWidget* parent);
 
-    // Stores the checked entry; any refusal has been told to the user. False when the program ended.
+    // Stores the checked line; any refusal has been told to the user. False when the program ended.
     virtual bool store() = 0;
-    virtual void afterRefresh() {}
 
     Session& m_session;
-    StatementTab& m_tab;
+    StatementModel& m_model;
+    bool m_changed = false;
 
 private:
+    QString m_separator;
     QString m_fillAll;
     QString m_onlyNumbers;
-    QLineEdit* m_Text1 = nullptr;
-    QLineEdit* m_Text2 = nullptr;
+    QLineEdit* m_descriptionBox = nullptr;
+    QLineEdit* m_amountBox = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "StatementTab.h"
 
-#include "common/AmountText.h"
 #include "common/Colours.h"
 #include "common/ColumnList.h"
 #include "common/MainState.h"
@@ -10,7 +9,6 @@
 #include "common/WrappingButton.h"
 #include "statements/StatementAddDialog.h"
 #include "statements/StatementEditDialog.h"
-#include "store/WorkingSet.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,17 +25,17 @@ int index(StatementTab::Side side)
 
 } // namespace
 
-StatementTab::StatementTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page)
-    : QWidget(page), m_session(session), m_workingSet(workingSet), m_statements(workingSet), m_state(state)
+StatementTab::StatementTab(Session& session, StatementModel& model, MainState& state, QWidget* page)
+    : QWidget(page), m_session(session), m_model(model), m_state(state)
 {
     setObjectName(QStringLiteral("StatementTab"));
 
-    auto* Command4 = new WrappingButton(QStringLiteral("ADD NEW EXTRACT"), QStringLiteral("Command4"), this);
-    Command4->setGeometry(8, 12, 160, 40);
-    auto* Command12 = new WrappingButton(QStringLiteral("PRINT PEVIEW"), QStringLiteral("Command12"), this);
-    Command12->setGeometry(178, 12, 120, 40);
-    connect(Command12, &QPushButton::clicked, this, &StatementTab::printRequested);
-    connect(Command4, &QPushButton::clicked, this, &StatementTab::openAdd);
+    auto* addButton = new WrappingButton(QStringLiteral("ADD NEW EXTRACT"), QStringLiteral("Command4"), this);
+    addButton->setGeometry(8, 12, 160, 40);
+    auto* printButton = new WrappingButton(QStringLiteral("PRINT PEVIEW"), QStringLiteral("Command12"), this);
+    printButton->setGeometry(178, 12, 120, 40);
+    connect(printButton, &QPushButton::clicked, this, &StatementTab::printRequested);
+    connect(addButton, &QPushButton::clicked, this, &StatementTab::openAdd);
 
     QFont bold = font();
     bold.setBold(true);
@@ -94,38 +92,25 @@ StatementTab::StatementTab(Session& session, WorkingSet& workingSet, MainState& 
     QFont big = font();
     big.setPointSizeF(20);
     big.setBold(true);
-    auto* Command2 = new QPushButton(QStringLiteral(">"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setFont(big);
-    Command2->setGeometry(400, 240, 86, 70);
-    auto* Command3 = new QPushButton(QStringLiteral("<"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setFont(big);
-    Command3->setGeometry(400, 330, 86, 70);
-    connect(Command2, &QPushButton::clicked, this, [this] { move(Side::ToPay); });
-    connect(Command3, &QPushButton::clicked, this, [this] { move(Side::Paid); });
+    auto* toPaidButton = new QPushButton(QStringLiteral(">"), this);
+    toPaidButton->setObjectName(QStringLiteral("Command2"));
+    toPaidButton->setFont(big);
+    toPaidButton->setGeometry(400, 240, 86, 70);
+    auto* toPayButton = new QPushButton(QStringLiteral("<"), this);
+    toPayButton->setObjectName(QStringLiteral("Command3"));
+    toPayButton->setFont(big);
+    toPayButton->setGeometry(400, 330, 86, 70);
+    connect(toPaidButton, &QPushButton::clicked, this, [this] { move(Side::ToPay); });
+    connect(toPayButton, &QPushButton::clicked, this, [this] { move(Side::Paid); });
 
     setGeometry(0, 0, 885, 710);
-}
-
-DataFile StatementTab::file(Side side)
-{
-    return Statements::file(side);
+    connect(&m_model, &StatementModel::changed, this, &StatementTab::showModel);
+    showModel();
 }
 
 ColumnList* StatementTab::descriptionList(Side side) const
 {
     return m_lists[index(side)][1];
-}
-
-ColumnList* StatementTab::amountList(Side side) const
-{
-    return m_lists[index(side)][2];
-}
-
-ColumnList* StatementTab::list(const QString& name) const
-{
-    return findChild<ColumnList*>(name);
 }
 
 void StatementTab::selectRow(Side side, int row)
@@ -138,65 +123,29 @@ QString StatementTab::total(Side side) const
     return m_totals[index(side)]->text();
 }
 
-QList<StatementLine> StatementTab::lines(Side side) const
+void StatementTab::showSide(Side side)
 {
-    return m_statements.lines(side);
-}
-
-bool StatementTab::rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change)
-{
-    return m_statements.rewrite(side, change);
-}
-
-void StatementTab::read(Side side)
-{
-    m_workingSet.save();
     const int s = index(side);
-    m_totals[s]->clear();
-    m_unreadable[s]->clear();
-    const auto records = m_workingSet.records(file(side));
-    if (!records) {
-        for (ColumnList* l : m_lists[s])
-            l->clear();
-        return;
-    }
-    const QList<StatementLine> lines = StatementFile::parse(*records);
-    QStringList numbers, descriptions, amounts;
-    int n = 0;
-    for (const StatementLine& line : lines) {
-        numbers.append(QString::number(++n));
-        descriptions.append(line.description);
-        amounts.append(line.amount);
-    }
-    m_lists[s][0]->setRows(numbers);
-    m_lists[s][1]->setRows(descriptions);
-    m_lists[s][2]->setRows(amounts);
-    TextBox::showFromStart(m_totals[s],
-                           AmountText::numberText(StatementFile::total(lines, m_session.rules()), m_session.rules()));
-    m_unreadable[s]->setText(AmountText::unreadableNote(StatementFile::unreadable(lines, m_session.rules())));
+    const StatementSide& values = m_model.side(side);
+    m_lists[s][0]->setRows(values.numbers());
+    m_lists[s][1]->setRows(values.descriptions());
+    m_lists[s][2]->setRows(values.amounts());
+    TextBox::showFromStart(m_totals[s], values.totalText);
+    m_unreadable[s]->setText(values.unreadableNote);
 }
 
-void StatementTab::reloadToPay()
+void StatementTab::showModel()
 {
-    read(Side::ToPay);
-}
-
-void StatementTab::reloadPaid()
-{
-    read(Side::Paid);
-}
-
-void StatementTab::readBoth()
-{
-    reloadToPay();
-    reloadPaid();
+    showSide(Side::ToPay);
+    showSide(Side::Paid);
 }
 
 void StatementTab::move(Side from)
 {
-    // A refresh follows whatever happened: it brings both files into the data folder in one set transaction.
-    m_statements.move(from, descriptionList(from)->selectedRow());
-    readBoth();
+    // Every operation ends with both sides shown afresh, with no row selected, whether it changed a file or not;
+    // a change has shown them already.
+    if (!m_model.move(from, descriptionList(from)->selectedRow()))
+        showModel();
 }
 
 void StatementTab::removeSelected(Side side)
@@ -204,41 +153,27 @@ void StatementTab::removeSelected(Side side)
     if (!m_session.prompter().question(window(), QStringLiteral("This record will be deleted. Are you sure ?"),
                                        QStringLiteral("Important !!!")))
         return;
-    // The selected row's own line, so a line sharing its description is never touched.
-    const int row = descriptionList(side)->selectedRowOrFirst();
-    if (row < descriptionList(side)->count()) {
-        rewrite(side, [row](QList<StatementLine> own) {
-            if (row < own.size())
-                own.removeAt(row);
-            return own;
-        });
-    }
-    readBoth();
+    if (!m_model.remove(side, descriptionList(side)->selectedRowOrFirst()))
+        showModel();
 }
 
 void StatementTab::openAdd()
 {
-    StatementAddDialog dialog(m_session, *this, window());
-    dialog.exec();
+    StatementAddDialog dialog(m_session, m_model, m_state.separator, window());
+    connect(&dialog, &StatementAddDialog::endRequested, this, &StatementTab::endRequested);
+    if (dialog.exec() == QDialog::Accepted && !dialog.hasChanged())
+        showModel();
 }
 
 void StatementTab::openEdit(Side side)
 {
-    StatementEditDialog dialog(m_session, *this, side, window());
-    dialog.exec();
-}
-
-PageValues StatementTab::page() const
-{
-    return PageValues::of(*this);
-}
-
-QString StatementTab::separator() const
-{
-    return m_state.separator;
-}
-
-bool StatementTab::hasWorkingCopy(Side side) const
-{
-    return m_statements.hasWorkingCopy(side);
+    const int row = descriptionList(side)->selectedRowOrFirst();
+    StatementEditDialog dialog(m_session, m_model, m_state.separator, side, row, m_model.side(side).lines.value(row),
+                               window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!dialog.hasChanged())
+        showModel();
+    else if (row < descriptionList(side)->count())
+        selectRow(side, row); // the edited line stays selected
 }

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "statements/Statements.h"
-#include "store/DataFileSet.h"
-
-#include "common/PageValues.h"
+#include "statements/StatementModel.h"
 
 #include <QWidget>
 
-#include <functional>
-
 class Session;
-class WorkingSet;
 struct MainState;
 class ColumnGroup;
 class ColumnList;
@@ -18,20 +12,15 @@ class QLabel;
 class QLineEdit;
 
 // The third tab, "EXTRACT RECORDS": statement lines still to pay and already paid, side by side, with a
-// total under each and buttons that move the selected line across.
+// total under each and buttons that move the selected line across. It shows its model and changes it.
 class StatementTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    using Side = Statements::Side;
+    using Side = StatementModel::Side;
 
-    StatementTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page);
-
-    void reloadToPay();
-    void reloadPaid();
-    // Both sides, after any change of either file.
-    void readBoth();
+    StatementTab(Session& session, StatementModel& model, MainState& state, QWidget* page);
 
     // ">" and "<": the selected line goes to the end of the other side's file.
     void move(Side from);
@@ -39,22 +28,9 @@ public:
     void openAdd();
     void openEdit(Side side);
 
-    static DataFile file(Side side);
-    bool hasWorkingCopy(Side side) const;
-    // The machine's decimal separator, as the main window holds it.
-    QString separator() const;
     ColumnList* descriptionList(Side side) const;
-    ColumnList* amountList(Side side) const;
-    ColumnList* list(const QString& name) const;
     void selectRow(Side side, int row);
     QString total(Side side) const;
-
-    QList<StatementLine> lines(Side side) const;
-    // Rewrites one side's file; false after telling the user.
-    bool rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change);
-
-    // What the tab shows, for its printed page.
-    PageValues page() const;
 
 Q_SIGNALS:
     // PRINT PREVIEW was clicked.
@@ -63,11 +39,12 @@ Q_SIGNALS:
     void endRequested();
 
 private:
-    void read(Side side);
+    // Both sides as the model holds them, with no row selected.
+    void showModel();
+    void showSide(Side side);
 
     Session& m_session;
-    WorkingSet& m_workingSet;
-    Statements m_statements;
+    StatementModel& m_model;
     MainState& m_state;
     ColumnList* m_lists[2][3] = {};
     ColumnGroup* m_groups[2] = {};

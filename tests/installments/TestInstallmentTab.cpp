@@ -35,7 +35,7 @@ struct Installments
         h.clock.set(QDateTime(QDate(2008, 5, 10), QTime(9, 0)));
         if (h.open()) {
             model = std::make_unique<InstallmentModel>(*h.workingSet, h.session->rules(), h.session->clock());
-            tab = h.buildOver<InstallmentTab>(*model, h.state);
+            tab = h.buildShowing<InstallmentTab>(*model, h.state);
             model->reload();
         }
     }

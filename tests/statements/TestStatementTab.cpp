@@ -23,6 +23,7 @@ struct StatementTabRun
     StartupHarness whole;
     TestRun& h;
     StatementTab* tab = nullptr;
+    std::unique_ptr<StatementModel> model;
 
     explicit StatementTabRun(const Lines& toPay = {}, const Lines& paid = {}, bool withMainWindow = false)
         : h(withMainWindow ? static_cast<TestRun&>(whole) : alone)
@@ -33,24 +34,24 @@ struct StatementTabRun
             if (whole.startToPasswordWindow() && whole.logIn(QStringLiteral("kuzgun")))
                 tab = whole.mainWindow()->statements();
         } else if (alone.open()) {
-            tab = alone.build<StatementTab>(alone.state);
-            tab->reloadToPay();
-            tab->reloadPaid();
+            model = std::make_unique<StatementModel>(*alone.workingSet, alone.session->rules());
+            model->reload();
+            tab = alone.buildShowing<StatementTab>(*model, alone.state);
         }
     }
 
     QStringList column(const char* name) const
     {
-        ColumnList* l = tab->list(QString::fromUtf8(name));
+        ColumnList* l = tab->findChild<ColumnList*>(QString::fromUtf8(name));
         QStringList rows;
         for (int i = 0; i < l->count(); ++i)
             rows.append(l->item(i)->text());
         return rows;
     }
-    Lines file(Side side) const { return TempFolders::unscrambledLines(h.set().atRestPath(StatementTab::file(side))); }
+    Lines file(Side side) const { return TempFolders::unscrambledLines(h.set().atRestPath(Statements::file(side))); }
     void clickRow(const char* name, int row) const
     {
-        ColumnList* l = tab->list(QString::fromUtf8(name));
+        ColumnList* l = tab->findChild<ColumnList*>(QString::fromUtf8(name));
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
     }
     void press(const char* button) const
@@ -64,7 +65,7 @@ struct StatementTabRun
         bool open = false;
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<StatementAddDialog*>(w);
-            window->cardBox()->setCurrentIndex(side);
+            window->sideBox()->setCurrentIndex(side);
             window->descriptionBox()->setText(description);
             window->amountBox()->setText(amount);
             QTest::keyClick(window->amountBox(), Qt::Key_Return);
@@ -105,13 +106,26 @@ private Q_SLOTS:
         QCOMPARE(empty.tab->total(Side::ToPay), QStringLiteral("0"));
     }
 
+    // A change of the model from anywhere shows on the tab, with no row selected.
+    void showsWhatItsModelHolds()
+    {
+        StatementTabRun s(kToPay, {"fuel", "45"});
+        s.clickRow("KARTNO2", 0);
+        QVERIFY(s.model->add(Side::Paid, {QStringLiteral("tax"), QStringLiteral("5,50")}));
+        QCOMPARE(s.column("KARTNO2"), (QStringList{"1", "2"}));
+        QCOMPARE(s.column("KARTAÇIKLAMA2"), (QStringList{"fuel", "tax"}));
+        QCOMPARE(s.column("KARTTUTAR2"), (QStringList{"45", "5,50"}));
+        QCOMPARE(s.tab->total(Side::Paid), QStringLiteral("50,5"));
+        QCOMPARE(s.tab->descriptionList(Side::Paid)->selectedRow(), -1);
+    }
+
     void clickingSelectsTheSideRow()
     {
         StatementTabRun s(kToPay, {"x", "1"});
         s.clickRow("KARTNO2", 0);
         s.clickRow("KARTTUTAR", 2);
         QCOMPARE(s.tab->descriptionList(Side::ToPay)->selectedRow(), 2);
-        QCOMPARE(s.tab->list(QStringLiteral("KARTNO"))->selectedRow(), 2);
+        QCOMPARE(s.tab->findChild<ColumnList*>(QStringLiteral("KARTNO"))->selectedRow(), 2);
         QCOMPARE(s.tab->descriptionList(Side::Paid)->selectedRow(), 0);
     }
 
@@ -251,9 +265,9 @@ private Q_SLOTS:
         onNextModal([&](QWidget* w) {
             auto* window = static_cast<StatementAddDialog*>(w);
             saveScreenshot(window, QStringLiteral("add-extract-window"));
-            first = window->cardBox()->currentText();
-            for (int i = 0; i < window->cardBox()->count(); ++i)
-                items.append(window->cardBox()->itemText(i));
+            first = window->sideBox()->currentText();
+            for (int i = 0; i < window->sideBox()->count(); ++i)
+                items.append(window->sideBox()->itemText(i));
             // Tab goes from the side to the boxes and the buttons, in the order they stand.
             QWidget* at = window;
             for (int i = 0; i < 5; ++i) {
@@ -346,7 +360,7 @@ private Q_SLOTS:
         QCOMPARE(shown[1], QStringLiteral("30,25"));
         QCOMPARE(s.file(Side::ToPay), Lines{"kuzgun"} + kToPay);
         QCOMPARE(s.tab->descriptionList(Side::ToPay)->selectedRow(), 1);
-        QCOMPARE(s.tab->list(QStringLiteral("KARTTUTAR"))->selectedRow(), 1);
+        QCOMPARE(s.tab->findChild<ColumnList*>(QStringLiteral("KARTTUTAR"))->selectedRow(), 1);
     }
 
     void editOnAnEmptyList()

@@ -46,12 +46,12 @@ public:
         return tab;
     }
 
-    // A tab that shows a model, built the way the main window builds it, in a shown window; the model is the
-    // test's, made over this run's working set.
-    template <typename Tab, typename Model, typename... Extra> Tab* buildOver(Model& model, Extra&... extra)
+    // A tab that shows a model: built on the session and 'args' (its model, and the state where it takes one), in
+    // a shown window. The model is read before, as the main window's Load reads it.
+    template <typename Tab, typename... Args> Tab* buildShowing(Args&... args)
     {
         window.setFixedSize(Twips::px(13275), Twips::px(10680));
-        auto* tab = new Tab(*session, model, extra..., &window);
+        auto* tab = new Tab(*session, args..., &window);
         window.show();
         return tab;
     }
