@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "app/RegionalSettings.h"
+#include "cards/CardModel.h"
 #include "cards/CardTab.h"
 #include "common/AmountText.h"
 #include "common/Logo.h"
@@ -95,7 +96,8 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     m_installments = new InstallmentTab(session, *m_installmentModel, m_state, m_SSTab1->widget(1));
     m_statementModel = new StatementModel(workingSet, session.rules(), this);
     m_statements = new StatementTab(session, *m_statementModel, m_state, m_SSTab1->widget(2));
-    m_cards = new CardTab(session, workingSet, m_SSTab1->widget(3));
+    m_cardModel = new CardModel(workingSet, this);
+    m_cards = new CardTab(session, *m_cardModel, m_SSTab1->widget(3));
     connectReports();
     connect(m_statements, &StatementTab::endRequested, this, &MainWindow::shutdown);
 
@@ -248,7 +250,7 @@ bool MainWindow::load()
     m_ledger->reload();
     m_installmentModel->reload();
     m_statementModel->reload();
-    m_cards->reload();
+    m_cardModel->reload();
     return !m_session.hasEnded();
 }
 
@@ -543,7 +545,7 @@ void MainWindow::connectReports()
         window.exec();
     });
     connect(m_cards, &CardTab::printRequested, this, [this] {
-        CardPrintPreview window(m_session, m_cards->page(), this);
+        CardPrintPreview window(m_session, m_cards->shownCard(), this);
         window.exec();
     });
 }

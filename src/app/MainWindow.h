@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
+class CardModel;
 class CardTab;
 class InstallmentModel;
 class InstallmentTab;
@@ -123,6 +124,7 @@ private:
     InstallmentTab* m_installments = nullptr;
     StatementModel* m_statementModel = nullptr;
     StatementTab* m_statements = nullptr;
+    CardModel* m_cardModel = nullptr;
     CardTab* m_cards = nullptr;
     QMenu* m_dosya = nullptr;
     QAction* m_cikis = nullptr;

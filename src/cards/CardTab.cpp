@@ -5,7 +5,6 @@
 #include "common/ColumnList.h"
 #include "common/Session.h"
 #include "common/Widgets.h"
-#include "store/WorkingSet.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -44,8 +43,7 @@ const Field kFields[CardFile::kFields] = {
 
 } // namespace
 
-CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
-    : QWidget(page), m_session(session), m_workingSet(workingSet), m_cards(workingSet, DataFile::KART)
+CardTab::CardTab(Session& session, CardModel& model, QWidget* page) : QWidget(page), m_session(session), m_model(model)
 {
     setObjectName(QStringLiteral("CardTab"));
     QFont bold = font();
@@ -59,26 +57,26 @@ CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
     auto* hint = new QLabel(QStringLiteral("click, delete"), this);
     hint->setFont(italic);
     hint->setGeometry(44, 22, 200, 16);
-    m_KSIRA = new ColumnList(QStringLiteral("KSIRA"), this);
-    m_KSIRA->setGeometry(8, 58, 36, 540);
-    m_KSIRA->setBackground(Colours::listYellow);
-    m_KACIKLAMA = new ColumnList(QStringLiteral("KAÇIKLAMA"), this);
-    m_KACIKLAMA->setGeometry(44, 58, 200, 540);
-    m_KACIKLAMA->setBackground(Colours::listOrange);
-    m_group = new ColumnGroup({m_KSIRA, m_KACIKLAMA}, this);
+    m_numberList = new ColumnList(QStringLiteral("KSIRA"), this);
+    m_numberList->setGeometry(8, 58, 36, 540);
+    m_numberList->setBackground(Colours::listYellow);
+    m_nameList = new ColumnList(QStringLiteral("KAÇIKLAMA"), this);
+    m_nameList->setGeometry(44, 58, 200, 540);
+    m_nameList->setBackground(Colours::listOrange);
+    m_group = new ColumnGroup({m_numberList, m_nameList}, this);
     connect(m_group, &ColumnGroup::rowSelected, this, &CardTab::showCard);
-    connect(m_KACIKLAMA, &ColumnList::deleteRequested, this, &CardTab::deleteCard);
+    connect(m_nameList, &ColumnList::deleteRequested, this, &CardTab::deleteCard);
 
-    auto* Frame3 = new QGroupBox(QStringLiteral("CARD GENERAL INFORMATION"), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(262, 16, 612, 196);
-    auto* Frame4 = new QGroupBox(QStringLiteral("INTERACTIVE BANKING INFORMATION"), this);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame4->setGeometry(262, 222, 612, 376);
+    auto* generalFrame = new QGroupBox(QStringLiteral("CARD GENERAL INFORMATION"), this);
+    generalFrame->setObjectName(QStringLiteral("Frame3"));
+    generalFrame->setGeometry(262, 16, 612, 196);
+    auto* bankingFrame = new QGroupBox(QStringLiteral("INTERACTIVE BANKING INFORMATION"), this);
+    bankingFrame->setObjectName(QStringLiteral("Frame4"));
+    bankingFrame->setGeometry(262, 222, 612, 376);
 
     // Two columns of labelled boxes in each frame; the seven note lines under one label.
     for (int f = 0; f < CardFile::kFields; ++f) {
-        QWidget* frame = f < 8 ? Frame3 : Frame4;
+        QWidget* frame = f < 8 ? generalFrame : bankingFrame;
         QRect geometry;
         if (f < 12) {
             const int i = f < 8 ? f : f - 8;
@@ -99,25 +97,25 @@ CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
         CodePageFilter::attach(edit);
         m_boxes[f] = edit;
     }
-    auto* notes = new QLabel(QStringLiteral("Notes - Other Entry Datas etc."), Frame4);
+    auto* notes = new QLabel(QStringLiteral("Notes - Other Entry Datas etc."), bankingFrame);
     notes->setGeometry(12, 114, 588, 16);
     connect(m_boxes[0], &QLineEdit::textChanged, this, &CardTab::updateSaveVisibility);
 
-    m_Command5 =
+    m_addButton =
         Widgets::button(QStringLiteral("ADD NEW CARD"), QStringLiteral("Command5"), this, QRect(262, 608, 120, 32));
-    m_Command6 = Widgets::button(QStringLiteral("SAVE"), QStringLiteral("Command6"), this, QRect(390, 608, 100, 32));
-    auto* Command7 =
+    m_saveButton = Widgets::button(QStringLiteral("SAVE"), QStringLiteral("Command6"), this, QRect(390, 608, 100, 32));
+    auto* deleteButton =
         Widgets::button(QStringLiteral("DELETE"), QStringLiteral("Command7"), this, QRect(498, 608, 100, 32));
-    auto* Command8 =
+    auto* resetButton =
         Widgets::button(QStringLiteral("Reset Boxes"), QStringLiteral("Command8"), this, QRect(606, 608, 100, 32));
     connect(
         Widgets::button(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command13"), this, QRect(774, 608, 100, 32)),
         &QPushButton::clicked, this, &CardTab::printRequested);
-    m_Command6->hide();
-    connect(m_Command5, &QPushButton::clicked, this, &CardTab::addCard);
-    connect(m_Command6, &QPushButton::clicked, this, &CardTab::saveCard);
-    connect(Command7, &QPushButton::clicked, this, &CardTab::deleteCard);
-    connect(Command8, &QPushButton::clicked, this, &CardTab::resetBoxes);
+    m_saveButton->hide();
+    connect(m_addButton, &QPushButton::clicked, this, &CardTab::addCard);
+    connect(m_saveButton, &QPushButton::clicked, this, &CardTab::saveCard);
+    connect(deleteButton, &QPushButton::clicked, this, &CardTab::deleteCard);
+    connect(resetButton, &QPushButton::clicked, this, &CardTab::resetBoxes);
 
     auto* warning = new QLabel(QStringLiteral("UYARI: All security responsibility is belongs to you."), this);
     warning->setObjectName(QStringLiteral("UYARI"));
@@ -125,9 +123,11 @@ CardTab::CardTab(Session& session, WorkingSet& workingSet, QWidget* page)
     warning->setGeometry(8, 660, 600, 18);
 
     setGeometry(0, 0, 885, 710);
+    connect(&m_model, &CardModel::changed, this, &CardTab::onModelChanged);
+    showModel();
 }
 
-CardRecord CardTab::boxTexts() const
+CardRecord CardTab::shownCard() const
 {
     CardRecord card;
     for (int f = 0; f < CardFile::kFields; ++f)
@@ -141,32 +141,37 @@ void CardTab::clearBoxes()
         b->clear();
 }
 
-void CardTab::reload()
+void CardTab::showModel()
 {
-    m_workingSet.save();
-    m_Command6->hide();
-    m_Command5->show();
-    m_KSIRA->clear();
-    m_KACIKLAMA->clear();
+    m_saveButton->hide();
+    m_addButton->show();
+    m_numberList->clear();
+    m_nameList->clear();
     clearBoxes();
     QStringList numbers, names;
-    for (const CardRecord& card : m_cards.read()) {
+    for (const CardRecord& card : m_model.cards()) {
         numbers.append(QString::number(numbers.size() + 1));
         names.append(card[0]);
     }
-    m_KSIRA->addItems(numbers);
-    m_KACIKLAMA->addItems(names);
-    m_Command6->hide();
+    m_numberList->addItems(numbers);
+    m_nameList->addItems(names);
+    m_saveButton->hide();
+}
+
+void CardTab::onModelChanged()
+{
+    if (!m_inOperation)
+        showModel();
 }
 
 void CardTab::showCard()
 {
-    m_Command6->show();
-    const int row = m_KACIKLAMA->selectedRowOrFirst();
+    m_saveButton->show();
+    const int row = m_nameList->selectedRowOrFirst();
     clearBoxes();
-    m_boxes[0]->setText(m_KACIKLAMA->rowText(row));
+    m_boxes[0]->setText(m_nameList->rowText(row));
     // The row's own record: row n is the n-th card of the file.
-    const QList<CardRecord> cards = m_cards.read();
+    const QList<CardRecord>& cards = m_model.cards();
     if (row < cards.size() && cards[row][0] == m_boxes[0]->text()) {
         for (int f = 1; f < CardFile::kFields; ++f)
             m_boxes[f]->setText(cards[row][f]);
@@ -176,70 +181,57 @@ void CardTab::showCard()
 void CardTab::updateSaveVisibility()
 {
     const bool shown =
-        m_KACIKLAMA->count() > 0 && m_boxes[0]->text() == m_KACIKLAMA->rowText(m_KACIKLAMA->selectedRowOrFirst());
-    m_Command6->setVisible(shown);
+        m_nameList->count() > 0 && m_boxes[0]->text() == m_nameList->rowText(m_nameList->selectedRowOrFirst());
+    m_saveButton->setVisible(shown);
 }
 
 void CardTab::addCard()
 {
+    // ADD NEW CARD, SAVE and DELETE end in the blank editor whatever the answer or the outcome, so typing that was
+    // not stored is gone.
+    m_inOperation = true;
     if (m_session.prompter().question(window(), QStringLiteral("Datas will be added as a new record ?"),
                                       QStringLiteral("Approve !!!"))) {
-        const CardRecord card = boxTexts();
-        const QList<CardRecord> cards = m_cards.read();
+        const CardRecord card = shownCard();
         if (card[0].isEmpty()) {
             m_session.prompter().message(window(), QStringLiteral("Card name can not be empty...."));
-        } else if (CardFile::hasName(cards, card[0])) {
+        } else if (CardFile::hasName(m_model.cards(), card[0])) {
             m_session.prompter().message(
                 window(), QStringLiteral("There is already a record like this. Please type another discription... "));
-        } else if (m_cards.rewrite([&](QList<CardRecord> cards) { return cards << card; }) && m_workingSet.save()) {
+        } else if (m_model.add(card) && m_model.lastChangeSaved()) {
             // Said only once the card is in the data folder.
             m_session.prompter().message(window(), QStringLiteral("Save complete...."));
         }
     }
-    reload();
+    m_inOperation = false;
+    showModel();
 }
 
 void CardTab::saveCard()
 {
+    m_inOperation = true;
     if (m_session.prompter().question(window(), QStringLiteral("Do you want to save changes ?"),
-                                      QStringLiteral("Approval !!!"))) {
-        const int row = m_KACIKLAMA->selectedRowOrFirst();
-        // The name stays the list's: saving never renames a card.
-        CardRecord card = boxTexts();
-        card[0] = m_KACIKLAMA->rowText(row);
-        if (row < m_KACIKLAMA->count()) {
-            m_cards.rewrite([&](QList<CardRecord> cards) {
-                if (row < cards.size())
-                    cards[row] = card;
-                return cards;
-            });
-        }
-    }
-    reload();
+                                      QStringLiteral("Approval !!!")))
+        m_model.edit(m_nameList->selectedRowOrFirst(), shownCard()); // the card keeps its name
+    m_inOperation = false;
+    showModel();
 }
 
 void CardTab::deleteCard()
 {
-    const int row = m_KACIKLAMA->selectedRow();
+    m_inOperation = true;
+    const int row = m_nameList->selectedRow();
     if (row < 0) {
         m_session.prompter().message(window(), QStringLiteral("Please select a record."));
     } else if (m_session.prompter().question(window(), QStringLiteral("Do you want to delete this record ?"),
                                              QStringLiteral("Approval !!!"))) {
-        m_cards.rewrite([&](QList<CardRecord> cards) {
-            if (row < cards.size())
-                cards.removeAt(row);
-            return cards;
-        });
+        m_model.remove(row);
     }
-    reload();
+    m_inOperation = false;
+    showModel();
 }
 
 void CardTab::resetBoxes()
 {
     clearBoxes();
-}
-
-PageValues CardTab::page() const
-{
-    return PageValues::of(*this);
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "cards/CardFile.h"
-#include "store/RecordFile.h"
-
-#include "common/PageValues.h"
+#include "cards/CardModel.h"
 
 #include <QWidget>
 
@@ -16,15 +13,14 @@ class QLineEdit;
 class QPushButton;
 
 // The fourth tab, "CARD INFORMATIONS": the stored cards by number and name, and nineteen boxes that
-// show and take one card's details.
+// show and take one card's details. It shows its model and changes it.
 class CardTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    CardTab(Session& session, WorkingSet& workingSet, QWidget* page);
+    CardTab(Session& session, CardModel& model, QWidget* page);
 
-    void reload();
     void showCard();
     void addCard();    // ADD NEW CARD
     void saveCard();   // SAVE
@@ -32,29 +28,31 @@ public:
     void resetBoxes(); // Reset Boxes
 
     QLineEdit* box(int field) const { return m_boxes[field]; }
-    ColumnList* nameList() const { return m_KACIKLAMA; }
-    ColumnList* numberList() const { return m_KSIRA; }
-    QPushButton* saveButton() const { return m_Command6; }
-
-    // What the tab shows, for its printed page.
-    PageValues page() const;
+    ColumnList* nameList() const { return m_nameList; }
+    ColumnList* numberList() const { return m_numberList; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    // The card as the boxes hold it, typed or not: what the card sheet shows.
+    CardRecord shownCard() const;
 
 Q_SIGNALS:
     // PRINT PREVIEW was clicked.
     void printRequested();
 
 private:
+    // The cards as the model holds them, and the editor blank: no row selected, empty boxes, SAVE hidden.
+    void showModel();
+    void onModelChanged();
     void updateSaveVisibility();
-    CardRecord boxTexts() const;
     void clearBoxes();
 
     Session& m_session;
-    WorkingSet& m_workingSet;
-    RecordFile<CardFile> m_cards;
-    ColumnList* m_KSIRA = nullptr;
-    ColumnList* m_KACIKLAMA = nullptr;
+    CardModel& m_model;
+    // While ADD NEW CARD, SAVE or DELETE runs: its change is shown at its end, after its messages.
+    bool m_inOperation = false;
+    ColumnList* m_numberList = nullptr;
+    ColumnList* m_nameList = nullptr;
     ColumnGroup* m_group = nullptr;
     std::array<QLineEdit*, CardFile::kFields> m_boxes = {};
-    QPushButton* m_Command5 = nullptr;
-    QPushButton* m_Command6 = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "common/Colours.h"
 #include "common/ColumnList.h"
-#include "common/PageValues.h"
 #include "common/TextBox.h"
 #include "common/Twips.h"
 
@@ -10,17 +9,17 @@
 #include <QLabel>
 #include <QLineEdit>
 
-CardPrintPreview::CardPrintPreview(Session& session, const PageValues& page, QWidget* parent)
+CardPrintPreview::CardPrintPreview(Session& session, const CardRecord& card, QWidget* parent)
     : ReportWindow(session, QStringLiteral("YAZDIR4"), QStringLiteral("PRINT PREVIEW"), 10815, 9510,
                    Twips::rect(2760, 8880, 2055, 495), Twips::rect(5880, 8880, 1575, 495), parent)
 {
-    auto* Frame3 = new QGroupBox(QStringLiteral("CARD GENERAL INFORMATION"), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(Twips::rect(1680, 360, 7455, 3255));
-    auto* Frame4 = new QGroupBox(QStringLiteral("INTERACTIVE BANKING INFORMATION"), this);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame4->setGeometry(Twips::rect(1680, 4080, 7455, 4575));
-    for (QGroupBox* frame : {Frame3, Frame4}) {
+    auto* generalFrame = new QGroupBox(QStringLiteral("CARD GENERAL INFORMATION"), this);
+    generalFrame->setObjectName(QStringLiteral("Frame3"));
+    generalFrame->setGeometry(Twips::rect(1680, 360, 7455, 3255));
+    auto* bankingFrame = new QGroupBox(QStringLiteral("INTERACTIVE BANKING INFORMATION"), this);
+    bankingFrame->setObjectName(QStringLiteral("Frame4"));
+    bankingFrame->setGeometry(Twips::rect(1680, 4080, 7455, 4575));
+    for (QGroupBox* frame : {generalFrame, bankingFrame}) {
         frame->setFont(ReportWindow::boldFont(font(), 9.75));
     }
 
@@ -51,7 +50,7 @@ CardPrintPreview::CardPrintPreview(Session& session, const PageValues& page, QWi
     QFont labelFont = ReportWindow::boldFont(font(), 8.25);
     QFont boxFont = font();
     boxFont.setBold(false);
-    const auto makeBox = [&](const QString& name, QWidget* frame, const QRect& place) {
+    const auto makeBox = [&](const QString& name, QWidget* frame, const QRect& place, const QString& text) {
         auto* box = new QLineEdit(frame);
         box->setObjectName(name);
         box->setGeometry(place);
@@ -59,12 +58,14 @@ CardPrintPreview::CardPrintPreview(Session& session, const PageValues& page, QWi
         QPalette p = box->palette();
         p.setColor(QPalette::Base, Colours::cardBox);
         box->setPalette(p);
-        TextBox::showFromStart(box, page.text(name));
+        TextBox::showFromStart(box, text);
         return box;
     };
+    // The boxes stand in the order of the card's fields, the seven notes last.
+    int field = 0;
     for (const Box& b : boxes) {
-        QWidget* frame = b.general ? Frame3 : Frame4;
-        makeBox(QString::fromUtf8(b.name), frame, Twips::rect(b.x, b.y, b.width, 285));
+        QWidget* frame = b.general ? generalFrame : bankingFrame;
+        makeBox(QString::fromUtf8(b.name), frame, Twips::rect(b.x, b.y, b.width, 285), card[field++]);
         QLabel* label =
             addLabel(QString::fromLatin1(b.label), Twips::rect(b.x, b.y - 240, 3375, 240), frame, b.labelName);
         QFont f = labelFont;
@@ -75,8 +76,9 @@ CardPrintPreview::CardPrintPreview(Session& session, const PageValues& page, QWi
         label->setFont(f);
     }
     QLabel* notes = addLabel(QStringLiteral("Notes - Other Entry Datas etc."), Twips::rect(120, 2400, 6975, 240),
-                             Frame4, "Label50");
+                             bankingFrame, "Label50");
     notes->setFont(labelFont);
     for (int i = 0; i < 7; ++i)
-        makeBox(QStringLiteral("KNOT%1").arg(i + 1), Frame4, Twips::rect(120, 2640 + i * 240, 6975, 285));
+        makeBox(QStringLiteral("KNOT%1").arg(i + 1), bankingFrame, Twips::rect(120, 2640 + i * 240, 6975, 285),
+                card[field++]);
 }

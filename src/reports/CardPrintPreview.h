@@ -1,14 +1,13 @@
 #pragma once
 
+#include "cards/CardFile.h"
 #include "reports/ReportWindow.h"
 
-struct PageValues;
-
-// The card shown in the card editor as a sheet. Typing here changes only the page.
+// A card as a sheet: the card editor's boxes as they stand. Typing here changes only the page.
 class CardPrintPreview : public ReportWindow
 {
     Q_OBJECT
 
 public:
-    CardPrintPreview(Session& session, const PageValues& page, QWidget* parent = nullptr);
+    CardPrintPreview(Session& session, const CardRecord& card, QWidget* parent = nullptr);
 };

@@ -2,10 +2,13 @@
 #include "cards/CardTab.h"
 #include "common/ColumnList.h"
 #include "platform/CodePage.h"
+#include "store/AtRestWriter.h"
 #include "support/Screenshots.h"
 #include "support/TabHarness.h"
 
 #include <QTabWidget>
+
+#include <cerrno>
 
 using Lines = QList<QByteArray>;
 
@@ -34,14 +37,16 @@ struct Cards
 {
     TabHarness h;
     CardTab* tab = nullptr;
+    std::unique_ptr<CardModel> model;
 
     explicit Cards(const Lines& records = {})
     {
         h.writeSet("kuzgun", {{}, {}, {}, {}, records});
         h.writeSettings(",", "gg/aa/yyyy");
         if (h.open()) {
-            tab = h.build<CardTab>();
-            tab->reload();
+            model = std::make_unique<CardModel>(*h.workingSet);
+            model->reload();
+            tab = h.buildShowing<CardTab>(*model);
         }
     }
 
@@ -124,6 +129,35 @@ private Q_SLOTS:
         c.clickRow(c.tab->nameList(), 0);
         QCOMPARE(c.boxes(), QStringList{"Only"} + QStringList(18, QString()));
         QVERIFY(c.tab->saveButton()->isVisibleTo(c.tab));
+    }
+
+    // A change of the model from anywhere shows on the tab, and the editor goes blank.
+    void showsWhatItsModelHolds()
+    {
+        Cards c(card("Gold"));
+        c.clickRow(c.tab->nameList(), 0);
+        CardRecord added;
+        added[0] = QStringLiteral("Bonus");
+        QVERIFY(c.model->add(added));
+        QCOMPARE(c.column(c.tab->numberList()), (QStringList{"1", "2"}));
+        QCOMPARE(c.column(c.tab->nameList()), (QStringList{"Gold", "Bonus"}));
+        QVERIFY(c.blank());
+    }
+
+    // "Save complete...." only once the card is in the data folder: a refusal there is told instead.
+    void addRefusedByTheDataFolderIsNotCalledComplete()
+    {
+        Cards c(card("Gold"));
+        c.tab->box(0)->setText(QStringLiteral("Bonus"));
+        AtRestWriter::setFaultHook([](AtRestWriter::Step, const QString&) { return ENOSPC; });
+        c.press("Command5");
+        AtRestWriter::setFaultHook({});
+        QCOMPARE(c.h.prompter.texts().size(), 2);
+        QVERIFY(c.h.prompter.texts()[1].startsWith(QLatin1String("The last change could not be saved")));
+        QCOMPARE(c.file(), Lines{"kuzgun"} + card("Gold"));
+        QVERIFY(c.h.workingSet->isBehind());
+        QCOMPARE(c.column(c.tab->nameList()), (QStringList{"Gold", "Bonus"}));
+        QVERIFY(c.blank());
     }
 
     void showingACardByNameOrNumber()
