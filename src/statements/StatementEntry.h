@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class Session;
-class QComboBox;
 class QLineEdit;
 
 // The description and amount boxes shared by the three statement windows. A window stores its line through the
