@@ -1,5 +1,6 @@
 #include "LedgerFile.h"
 
+#include "common/AmountText.h"
 #include "platform/CodePage.h"
 #include "store/LineFile.h"
 
@@ -224,4 +225,48 @@ QByteArray LedgerFile::saveContent(const QByteArray& content, const QString& mar
     QList<QByteArray> block;
     appendBlock(block, wanted, slots);
     return content + LineFile::joinLines(block);
+}
+
+std::array<LedgerFile::MonthSums, 12> LedgerFile::yearSums(const QList<QByteArray>& records, int year)
+{
+    std::array<MonthSums, 12> months{};
+    for (qsizetype start = 0; start < records.size(); start += kBlockLines) {
+        for (int m = 1; m <= 12; ++m) {
+            if (records[start] != CodePage::encode(marker(year, m)))
+                continue;
+            MonthSums sums;
+            for (int d = 0; d < kDays; ++d) {
+                const qsizetype at = start + 1 + d * kSlotLines;
+                sums.incoming += AmountText::leadingNumberValue(CodePage::decode(records.value(at + 1)));
+                sums.outgoing += AmountText::leadingNumberValue(CodePage::decode(records.value(at + 3)));
+            }
+            months[m - 1] = sums;
+        }
+    }
+    return months;
+}
+
+std::array<LedgerFile::MonthSums, 12> LedgerFile::yearSumsContent(const QByteArray& content, int year)
+{
+    if (!quickForm(content))
+        return yearSums(recordsOf(content), year);
+    const QByteArray yearMarker = CodePage::encode(marker(year, 1).chopped(1));
+    QList<QByteArray> blocks;
+    LineCursor cursor(content);
+    cursor.next(); // the password line
+    while (!cursor.atEnd()) {
+        const QByteArrayView blockMarker = cursor.next();
+        if (!blockMarker.startsWith(yearMarker)) {
+            cursor.skip(kBlockLines - 1);
+            continue;
+        }
+        // A block of the year, cut short or not, is taken the way yearSums() takes it.
+        blocks.append(blockMarker.toByteArray());
+        int taken = 1;
+        for (; taken < kBlockLines && !cursor.atEnd(); ++taken)
+            blocks.append(cursor.next().toByteArray());
+        for (; taken < kBlockLines; ++taken)
+            blocks.append(QByteArray());
+    }
+    return yearSums(blocks, year);
 }

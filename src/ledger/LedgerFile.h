@@ -68,4 +68,15 @@ public:
 
     // The records without the month's block.
     static QList<QByteArray> remove(const QList<QByteArray>& records, const QString& marker);
+
+    // A month's incoming and outgoing money as the charts draw it: every amount by its leading-number value.
+    struct MonthSums
+    {
+        double incoming = 0;
+        double outgoing = 0;
+    };
+    // The sums of the months of a year, January first; a month without a block gives 0.
+    static std::array<MonthSums, 12> yearSums(const QList<QByteArray>& records, int year);
+    // The same from a working copy's whole content, reading only the blocks of that year as text.
+    static std::array<MonthSums, 12> yearSumsContent(const QByteArray& content, int year);
 };

@@ -12,21 +12,7 @@ const QStringList& ChartData::monthNames()
 
 std::array<ChartData::InOut, 12> ChartData::monthly(const QList<QByteArray>& records, int year)
 {
-    std::array<InOut, 12> months{};
-    for (qsizetype start = 0; start < records.size(); start += LedgerFile::kBlockLines) {
-        for (int m = 1; m <= 12; ++m) {
-            if (records[start] != LedgerFile::marker(year, m).toLatin1())
-                continue;
-            InOut sums;
-            for (int d = 0; d < LedgerFile::kDays; ++d) {
-                const qsizetype at = start + 1 + d * LedgerFile::kSlotLines;
-                sums.incoming += AmountText::leadingNumberValue(QString::fromLatin1(records.value(at + 1)));
-                sums.outgoing += AmountText::leadingNumberValue(QString::fromLatin1(records.value(at + 3)));
-            }
-            months[m - 1] = sums;
-        }
-    }
-    return months;
+    return LedgerFile::yearSums(records, year);
 }
 
 std::array<ChartData::InOut, 31> ChartData::daily(const QStringList& incomingAmounts,

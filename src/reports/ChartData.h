@@ -1,6 +1,7 @@
 #pragma once
 
 #include "installments/InstallmentFile.h"
+#include "ledger/LedgerFile.h"
 
 #include <QDate>
 #include <QString>
@@ -8,22 +9,18 @@
 
 #include <array>
 
-// What the three charts show, computed from the ledger file, the day lists and the calendar.
+// What the three charts show, computed from the ledger's values, the installments and the calendar.
 class ChartData
 {
 public:
-    struct InOut
-    {
-        double incoming = 0;
-        double outgoing = 0;
-    };
+    using InOut = LedgerFile::MonthSums;
 
     static const QStringList& monthNames(); // "JANUARY" .. "DECEMBER"
 
     // Incoming and outgoing sums of each month of a year, from the ledger's records; amounts count by their
     // leading-number value.
     static std::array<InOut, 12> monthly(const QList<QByteArray>& records, int year);
-    // Day d (1..31) from row d - 1 of the amount lists; days the month does not have give 0.
+    // Day d (1..31) from entry d - 1 of the amount lists; days the month does not have give 0.
     static std::array<InOut, 31> daily(const QStringList& incomingAmounts, const QStringList& outgoingAmounts);
 
     struct ChartMonth

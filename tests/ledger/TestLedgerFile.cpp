@@ -143,6 +143,10 @@ private Q_SLOTS:
         QTest::newRow("lone line ends") << QByteArray(two).replace("\r\n", "\n");
         QTest::newRow("no final line end") << two.left(two.size() - 2);
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("months of two years")
+            << LineFile::joinLines(bytes(QStringList{"pw"} + block("TARIH200812", {{"a", "4.5", "b", "1x"}}) +
+                                         block("TARIH20093", {{"c", "7", "", ""}}) + block("TARIH20081") +
+                                         block("TARIH20082", {{"", "", "d", " 2.25"}})));
     }
     void wholeContentGivesWhatLinesGive()
     {
@@ -162,6 +166,21 @@ private Q_SLOTS:
             QList<QByteArray> saved = LedgerFile::save(records, m, slots);
             saved.prepend(lines.value(0));
             QCOMPARE(LedgerFile::saveContent(content, m, slots), LineFile::joinLines(saved));
+        }
+        for (int year : {2008, 2009}) {
+            const auto quick = LedgerFile::yearSumsContent(content, year);
+            const auto plain = LedgerFile::yearSums(records, year);
+            for (int m = 0; m < 12; ++m) {
+                QCOMPARE(quick[m].incoming, plain[m].incoming);
+                QCOMPARE(quick[m].outgoing, plain[m].outgoing);
+            }
+        }
+        if (QTest::currentDataTag() == QLatin1String("months of two years")) {
+            const auto year = LedgerFile::yearSumsContent(content, 2008);
+            QCOMPARE(year[11].incoming, 4.5);
+            QCOMPARE(year[11].outgoing, 1.0);
+            QCOMPARE(year[1].outgoing, 2.25);
+            QCOMPARE(LedgerFile::yearSumsContent(content, 2009)[2].incoming, 7.0);
         }
     }
 
