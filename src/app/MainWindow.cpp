@@ -10,6 +10,7 @@
 #include "common/Version.h"
 #include "installments/InstallmentModel.h"
 #include "installments/InstallmentTab.h"
+#include "ledger/LedgerModel.h"
 #include "ledger/LedgerTab.h"
 #include "online/AboutDialog.h"
 #include "online/InstructionsDialog.h"
@@ -91,7 +92,8 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     const int tabsHeight = tabBarHeight + px(kPageHeight);
     m_SSTab1->setGeometry(0, 0, px(kWidth), tabsHeight);
 
-    m_ledger = new LedgerTab(session, workingSet, m_state, m_SSTab1->widget(0));
+    m_ledgerModel = new LedgerModel(workingSet, session.rules(), this);
+    m_ledger = new LedgerTab(session, *m_ledgerModel, m_state, m_SSTab1->widget(0));
     m_installmentModel = new InstallmentModel(workingSet, session.rules(), session.clock(), this);
     m_installments = new InstallmentTab(session, *m_installmentModel, m_state, m_SSTab1->widget(1));
     m_statementModel = new StatementModel(workingSet, session.rules(), this);
@@ -246,7 +248,6 @@ bool MainWindow::load()
             return false;
     }
 
-    m_ledger->layOutDays();
     m_ledger->reload();
     m_installmentModel->reload();
     m_statementModel->reload();

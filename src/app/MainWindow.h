@@ -11,6 +11,7 @@ class CardModel;
 class CardTab;
 class InstallmentModel;
 class InstallmentTab;
+class LedgerModel;
 class LedgerTab;
 class Session;
 class StatementModel;
@@ -119,6 +120,7 @@ private:
     QSize m_contentSize;
     // The window manager's frame as last measured; before the first framing an allowance for a title bar.
     QSize m_frame;
+    LedgerModel* m_ledgerModel = nullptr;
     LedgerTab* m_ledger = nullptr;
     InstallmentModel* m_installmentModel = nullptr;
     InstallmentTab* m_installments = nullptr;

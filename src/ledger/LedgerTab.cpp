@@ -10,7 +10,6 @@
 #include "common/Widgets.h"
 #include "common/WrappingButton.h"
 #include "ledger/DayEntryDialog.h"
-#include "store/WorkingSet.h"
 
 #include <QCalendarWidget>
 #include <QCursor>
@@ -37,16 +36,10 @@ int index(LedgerTab::Side side)
     return side == LedgerTab::Side::Incoming ? kIn : kOut;
 }
 
-QString dayName(const QDate& date)
-{
-    static const char* const names[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "SUNDAY"};
-    return QString::fromLatin1(names[date.dayOfWeek() - 1]);
-}
-
 } // namespace
 
-LedgerTab::LedgerTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page)
-    : QWidget(page), m_session(session), m_workingSet(workingSet), m_state(state)
+LedgerTab::LedgerTab(Session& session, LedgerModel& model, MainState& state, QWidget* page)
+    : QWidget(page), m_session(session), m_model(model), m_state(state)
 {
     setObjectName(QStringLiteral("LedgerTab"));
 
@@ -121,16 +114,14 @@ LedgerTab::LedgerTab(Session& session, WorkingSet& workingSet, MainState& state,
     }
 
     connect(AYSIL, &QPushButton::clicked, this, &LedgerTab::deleteMonth);
-    connect(m_AYLAR, &QCalendarWidget::selectionChanged, this, [this] {
-        layOutDays();
-        reload();
-    });
+    connect(m_AYLAR, &QCalendarWidget::selectionChanged, this, &LedgerTab::reload);
     connect(m_AYLAR, &QCalendarWidget::currentPageChanged, this, &LedgerTab::onCalendarPageChanged);
     connect(m_AYLAR, &QCalendarWidget::clicked, this, &LedgerTab::onCalendarClicked);
     connect(m_KAYITLIAYLAR, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_refilling && !m_KAYITLIAYLAR->selectedItems().isEmpty())
             openRecordedMonth();
     });
+    connect(&m_model, &LedgerModel::changed, this, &LedgerTab::showModel);
 
     setGeometry(0, 0, Twips::px(13200), Twips::px(10680));
 }
@@ -228,89 +219,60 @@ QString LedgerTab::difference() const
     return m_FARK->text();
 }
 
-QString LedgerTab::selectedMarker() const
+void LedgerTab::reload()
 {
-    const QDate d = selectedDate();
-    return LedgerFile::marker(d.year(), d.month());
+    m_laidOut = {};
+    const QDate selected = selectedDate();
+    m_model.selectMonth(selected.year(), selected.month());
 }
 
-int LedgerTab::daysShown() const
-{
-    return m_lists[kIn][kNo]->count();
-}
-
-void LedgerTab::layOutDays()
+void LedgerTab::layOutDays(const LedgerMonthView& month)
 {
     for (auto& side : m_lists) {
         for (ColumnList* list : side)
             list->clear();
     }
-    m_held = MonthSlots{};
-    const QDate selected = selectedDate();
-    m_AYADI->setText(QStringLiteral("%1. YEAR %2. MONTH REPORT").arg(selected.year()).arg(selected.month()));
-    const int days = selected.daysInMonth();
+    m_AYADI->setText(month.title);
     for (auto& side : m_lists) {
-        for (int d = 1; d <= days; ++d) {
-            side[kNo]->addItem(QString::number(d));
+        for (int d = 0; d < month.dayNumbers.size(); ++d) {
+            side[kNo]->addItem(month.dayNumbers[d]);
             side[kDescription]->addItem(QString());
             side[kAmount]->addItem(QString());
-            side[kName]->addItem(dayName(QDate(selected.year(), selected.month(), d)));
+            side[kName]->addItem(month.dayNames[d]);
         }
     }
+    m_laidOut = {month.year, month.month};
 }
 
-void LedgerTab::reload()
+void LedgerTab::showModel()
 {
-    m_workingSet.save();
-
-    LedgerFile::Month month;
-    if (const auto content = m_workingSet.content(DataFile::DATA))
-        month = LedgerFile::readContent(*content, selectedMarker(), m_session.rules());
+    const LedgerMonthView month = m_model.view();
+    if (m_laidOut != std::make_pair(month.year, month.month))
+        layOutDays(month);
 
     m_refilling = true;
     m_KAYITLIAYLAR->clear();
-    m_KAYITLIAYLAR->addItems(month.recordedMonths);
+    m_KAYITLIAYLAR->addItems(m_model.recordedMonths());
     m_refilling = false;
 
-    if (month.slots) {
-        const int shown = daysShown();
-        for (int d = 0; d < LedgerFile::kDays; ++d) {
-            const DaySlot& slot = (*month.slots)[d];
-            if (d < shown) {
-                m_lists[kIn][kDescription]->setRowText(d, slot.inDescription);
-                m_lists[kIn][kAmount]->setRowText(d, slot.inAmount);
-                m_lists[kOut][kDescription]->setRowText(d, slot.outDescription);
-                m_lists[kOut][kAmount]->setRowText(d, slot.outAmount);
-            } else {
-                m_held[d] = slot;
-            }
+    for (Side side : {Side::Incoming, Side::Outgoing}) {
+        const LedgerSideView& rows = month.side(side);
+        for (int d = 0; d < rows.descriptions.size(); ++d) {
+            m_lists[index(side)][kDescription]->setRowText(d, rows.descriptions[d]);
+            m_lists[index(side)][kAmount]->setRowText(d, rows.amounts[d]);
         }
     }
     showTotals(month);
     showSelectedLines();
 }
 
-void LedgerTab::showTotals(const LedgerFile::Month& month)
+void LedgerTab::showTotals(const LedgerMonthView& month)
 {
-    const double incoming = month.incoming;
-    const double outgoing = month.outgoing;
-    m_unreadable[kIn]->setText(AmountText::unreadableNote(month.unreadableIn));
-    m_unreadable[kOut]->setText(AmountText::unreadableNote(month.unreadableOut));
-    TextBox::showFromStart(m_GIRENTOPLAM, AmountText::numberText(incoming, m_session.rules()));
-    TextBox::showFromStart(m_CIKANTOPLAM, AmountText::numberText(outgoing, m_session.rules()));
-    TextBox::showFromStart(m_FARK, AmountText::numberText(incoming - outgoing, m_session.rules()));
-}
-
-bool LedgerTab::saveMonth()
-{
-    MonthSlots slots = m_held;
-    for (int d = 0; d < daysShown() && d < LedgerFile::kDays; ++d) {
-        slots[d] = {m_lists[kIn][kDescription]->rowText(d), m_lists[kIn][kAmount]->rowText(d),
-                    m_lists[kOut][kDescription]->rowText(d), m_lists[kOut][kAmount]->rowText(d)};
-    }
-    const QString marker = selectedMarker();
-    return m_workingSet.rewriteContent(
-        DataFile::DATA, [&](const QByteArray& content) { return LedgerFile::saveContent(content, marker, slots); });
+    m_unreadable[kIn]->setText(AmountText::unreadableNote(month.incoming.unreadable));
+    m_unreadable[kOut]->setText(AmountText::unreadableNote(month.outgoing.unreadable));
+    TextBox::showFromStart(m_GIRENTOPLAM, month.incoming.total);
+    TextBox::showFromStart(m_CIKANTOPLAM, month.outgoing.total);
+    TextBox::showFromStart(m_FARK, month.difference);
 }
 
 void LedgerTab::deleteMonth()
@@ -319,16 +281,15 @@ void LedgerTab::deleteMonth()
                                        QStringLiteral("All records about this month will be deleted are you sure ?"),
                                        QStringLiteral("Important !!!")))
         return;
-    const QString marker = selectedMarker();
-    const bool ok = m_workingSet.rewriteRecordBytes(
-        DataFile::DATA, [&](const QList<QByteArray>& records) { return LedgerFile::remove(records, marker); });
+    const bool ok = m_model.deleteMonth();
     if (m_session.hasEnded())
         return;
     // A failed rewrite has told the user already.
     if (ok)
         m_session.prompter().message(window(), QStringLiteral("All records about this month deleted..."));
-    layOutDays();
-    reload();
+    // The month is laid out anew, with no row selected.
+    m_laidOut = {};
+    showModel();
 }
 
 void LedgerTab::openEntry(Side side)
@@ -341,8 +302,11 @@ void LedgerTab::openEntry(Side side)
         // The window disappears only once the entry is in the data folder (or its failure was shown).
         bool saved = false;
         connect(&dialog, &DayEntryDialog::entered, this, [&] {
-            saveMonth();
-            reload();
+            const int row = descriptionList(named)->selectedRowOrFirst();
+            // A refused change leaves the model as it was: the rows show it again.
+            if (!m_model.setEntry(
+                    {row + 1, named, descriptionList(named)->rowText(row), amountList(named)->rowText(row)}))
+                showModel();
             saved = true;
         });
         dialog.exec();
@@ -350,8 +314,7 @@ void LedgerTab::openEntry(Side side)
             return;
     }
     // Every close of the window saves the month, even when nothing changed.
-    saveMonth();
-    reload();
+    m_model.saveMonth();
 }
 
 void LedgerTab::removeEntry(Side side)
@@ -359,11 +322,7 @@ void LedgerTab::removeEntry(Side side)
     if (!m_session.prompter().question(window(), QStringLiteral("This record will be deleted. Are you sure ?"),
                                        QStringLiteral("Important !!!")))
         return;
-    const int row = descriptionList(side)->selectedRowOrFirst();
-    descriptionList(side)->setRowText(row, QString());
-    amountList(side)->setRowText(row, QString());
-    saveMonth();
-    reload();
+    m_model.clearEntry(descriptionList(side)->selectedRowOrFirst() + 1, side);
 }
 
 void LedgerTab::openRecordedMonth()
@@ -384,7 +343,6 @@ void LedgerTab::openRecordedMonth()
         m_AYLAR->setSelectedDate(target);
         m_AYLAR->setCurrentPage(target.year(), target.month());
     }
-    layOutDays();
     reload();
     descriptionList(Side::Incoming)->setFocus();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "ledger/LedgerFile.h"
+#include "ledger/LedgerModel.h"
 
 #include "common/PageValues.h"
 
 #include <QWidget>
 
 class Session;
-class WorkingSet;
 struct MainState;
 class ColumnGroup;
 class ColumnList;
@@ -20,26 +19,19 @@ class QMenu;
 class QPushButton;
 
 // The first tab, "MONEY IN && OUT": a month calendar, the months already recorded, and one row per day
-// of the selected month on an incoming and an outgoing side. Every edit is written to DATA.MDF at once.
+// of the selected month on an incoming and an outgoing side. It shows the ledger's model, which writes every
+// edit to DATA.MDF at once; the rows follow the model's values.
 class LedgerTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    LedgerTab(Session& session, WorkingSet& workingSet, MainState& state, QWidget* page);
+    using Side = LedgerSide;
 
-    enum class Side
-    {
-        Incoming,
-        Outgoing
-    };
+    LedgerTab(Session& session, LedgerModel& model, MainState& state, QWidget* page);
 
-    // Lays out the day rows of the calendar's month.
-    void layOutDays();
-    // Reads the calendar's month, the recorded months and the totals.
+    // Lays out the day rows of the calendar's month, with no row selected, and has the model read it.
     void reload();
-    // Writes the month's rows into DATA.MDF; false (after telling the user) when nothing was written.
-    bool saveMonth();
     // "DELETE ALL MONTH DATAS".
     void deleteMonth();
 
@@ -66,21 +58,23 @@ Q_SIGNALS:
     void monthChartRequested();
 
 private:
+    // The model's values into the rows, the recorded months and the totals; the rows are laid out first when
+    // the model holds another month than they show.
+    void showModel();
+    void layOutDays(const LedgerMonthView& month);
     void buildSide(Side side, QWidget* frame);
     // After every read: the line under each list shows its selected row as it is now, or nothing.
     void showSelectedLines();
     void showFullLine(Side side, int row);
     void onCalendarPageChanged(int year, int month);
     void onCalendarClicked(const QDate& date);
-    void showTotals(const LedgerFile::Month& month);
-    QString selectedMarker() const;
-    int daysShown() const;
+    void showTotals(const LedgerMonthView& month);
 
     Session& m_session;
-    WorkingSet& m_workingSet;
+    LedgerModel& m_model;
     MainState& m_state;
-    // Day slots past the end of the selected month, kept as read and written back unchanged.
-    MonthSlots m_held;
+    // The year and month the rows are laid out for; none before the first read.
+    std::pair<int, int> m_laidOut;
 
     QCalendarWidget* m_AYLAR = nullptr;
     QListWidget* m_KAYITLIAYLAR = nullptr;

@@ -17,10 +17,11 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-// The ledger tab on its own, read as the Load reads it.
+// The ledger tab on its own with its model, read as the Load reads it.
 struct Ledger
 {
     TabHarness h;
+    std::unique_ptr<LedgerModel> model;
     LedgerTab* tab = nullptr;
 
     explicit Ledger(const QList<Lines>& dataBlocks = {},
@@ -35,8 +36,8 @@ struct Ledger
                         rules.dayFirst() ? "gg/aa/yyyy" : "aa/gg/yyyy");
         h.clock.set(QDateTime(QDate(2008, 3, 10), QTime(9, 0)));
         if (h.open()) {
-            tab = h.build<LedgerTab>(h.state);
-            tab->layOutDays();
+            model = std::make_unique<LedgerModel>(*h.workingSet, h.rules());
+            tab = h.buildShowing<LedgerTab>(*model, h.state);
             tab->reload();
         }
     }
