@@ -2,7 +2,6 @@
 
 #include "common/AmountText.h"
 #include "common/CodePageFilter.h"
-#include "common/ColumnList.h"
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/TextBox.h"
@@ -14,10 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-DayEntryDialog::DayEntryDialog(Session& session, LedgerTab& ledger, LedgerTab::Side side, const QString& separator,
-                               QWidget* parent)
-    : QDialog(parent, WindowPlacement::fixedDialog()), m_session(session), m_ledger(ledger), m_side(side),
-      m_separator(separator)
+DayEntryDialog::DayEntryDialog(Session& session, const DayEntry& entry, const QString& separator, QWidget* parent)
+    : QDialog(parent, WindowPlacement::fixedDialog()), m_session(session), m_entry(entry), m_separator(separator)
 {
     setObjectName(QStringLiteral("VERİGİRİŞİ"));
     setWindowTitle(QStringLiteral("DATA ENTRY"));
@@ -25,47 +22,49 @@ DayEntryDialog::DayEntryDialog(Session& session, LedgerTab& ledger, LedgerTab::S
     setFixedSize(Twips::px(7500), Twips::px(1260));
 
     Widgets::label(QStringLiteral("DESCRIPTION"), this, Twips::rect(240, 120, 5295, 240), QStringLiteral("Label1"));
-    m_ACIKLAMA = new QLineEdit(this);
-    m_ACIKLAMA->setObjectName(QStringLiteral("AÇIKLAMA"));
-    m_ACIKLAMA->setGeometry(Twips::rect(240, 360, 5295, 285));
-    CodePageFilter::attach(m_ACIKLAMA);
+    m_description = new QLineEdit(this);
+    m_description->setObjectName(QStringLiteral("AÇIKLAMA"));
+    m_description->setGeometry(Twips::rect(240, 360, 5295, 285));
+    CodePageFilter::attach(m_description);
 
     Widgets::label(QStringLiteral("TOTAL"), this, Twips::rect(5640, 120, 1335, 240), QStringLiteral("Label2"));
-    m_TOTAL = new QLineEdit(this);
-    m_TOTAL->setObjectName(QStringLiteral("TOTAL"));
-    m_TOTAL->setMaxLength(20);
-    m_TOTAL->setGeometry(Twips::rect(5640, 360, 1335, 285));
-    CodePageFilter::attach(m_TOTAL);
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("TOTAL"));
+    m_amount->setMaxLength(20);
+    m_amount->setGeometry(Twips::rect(5640, 360, 1335, 285));
+    CodePageFilter::attach(m_amount);
 
-    auto* TAMAM =
-        Widgets::button(QStringLiteral("OK"), QStringLiteral("TAMAM"), this, Twips::rect(4200, 780, 1335, 375));
-    auto* IPTAL =
+    auto* ok = Widgets::button(QStringLiteral("OK"), QStringLiteral("TAMAM"), this, Twips::rect(4200, 780, 1335, 375));
+    auto* cancel =
         Widgets::button(QStringLiteral("CANCEL"), QStringLiteral("İPTAL"), this, Twips::rect(5640, 780, 1335, 375));
 
-    connect(TAMAM, &QPushButton::clicked, this, &DayEntryDialog::TAMAMClick);
-    connect(IPTAL, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ACIKLAMA, &QLineEdit::returnPressed, this, &DayEntryDialog::TAMAMClick);
-    connect(m_TOTAL, &QLineEdit::returnPressed, this, &DayEntryDialog::TAMAMClick);
+    connect(ok, &QPushButton::clicked, this, &DayEntryDialog::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_description, &QLineEdit::returnPressed, this, &DayEntryDialog::confirm);
+    connect(m_amount, &QLineEdit::returnPressed, this, &DayEntryDialog::confirm);
 
-    // Load: the side's selected row, day 1 when none is selected.
-    const int row = m_ledger.descriptionList(m_side)->selectedRowOrFirst();
-    m_ACIKLAMA->setText(m_ledger.descriptionList(m_side)->rowText(row));
-    TextBox::showFromStart(m_TOTAL, m_ledger.amountList(m_side)->rowText(row));
-    m_ACIKLAMA->setFocus();
+    m_description->setText(entry.description);
+    TextBox::showFromStart(m_amount, entry.amount);
+    m_description->setFocus();
 }
 
-void DayEntryDialog::TAMAMClick()
+DayEntry DayEntryDialog::entry() const
+{
+    DayEntry edited = m_entry;
+    edited.description = m_description->text();
+    edited.amount = m_amount->text();
+    return edited;
+}
+
+void DayEntryDialog::confirm()
 {
     const AmountText::EntryCheck check =
-        AmountText::entryCheck(m_TOTAL->text(), m_separator, m_session.rules().groupSeparator());
-    m_TOTAL->setText(check.text);
+        AmountText::entryCheck(m_amount->text(), m_separator, m_session.rules().groupSeparator());
+    m_amount->setText(check.text);
     if (!check.passed) {
         m_session.prompter().message(this, QStringLiteral("Please use only numbers...."));
         return;
     }
-    const int row = m_ledger.descriptionList(m_side)->selectedRowOrFirst();
-    m_ledger.descriptionList(m_side)->setRowText(row, m_ACIKLAMA->text());
-    m_ledger.amountList(m_side)->setRowText(row, m_TOTAL->text());
-    Q_EMIT entered();
+    Q_EMIT entered(entry());
     accept();
 }

@@ -1,32 +1,34 @@
 #pragma once
 
-#include "ledger/LedgerTab.h"
+#include "ledger/LedgerModel.h"
 
 #include <QDialog>
 
 class Session;
 class QLineEdit;
 
-// The day entry window: the description and amount of one day on one side of the ledger.
+// The day entry window: the description and amount of one day on one side of the ledger. It takes the day's
+// entry and hands back the edited one; storing it is the caller's.
 class DayEntryDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    DayEntryDialog(Session& session, LedgerTab& ledger, LedgerTab::Side side, const QString& separator,
-                   QWidget* parent = nullptr);
+    DayEntryDialog(Session& session, const DayEntry& entry, const QString& separator, QWidget* parent = nullptr);
 
-    void TAMAMClick();
+    // OK: the amount is checked, then the edited entry is handed on and the window closes.
+    void confirm();
+    // The entry as the boxes hold it now.
+    DayEntry entry() const;
 
 Q_SIGNALS:
-    // The day's row holds the typed texts; the window closes once the receiver has saved them.
-    void entered();
+    // OK passed the amount check; the window closes once the receiver has stored the entry.
+    void entered(const DayEntry& entry);
 
 private:
     Session& m_session;
-    LedgerTab& m_ledger;
-    LedgerTab::Side m_side;
+    DayEntry m_entry;
     QString m_separator;
-    QLineEdit* m_ACIKLAMA = nullptr;
-    QLineEdit* m_TOTAL = nullptr;
+    QLineEdit* m_description = nullptr;
+    QLineEdit* m_amount = nullptr;
 };

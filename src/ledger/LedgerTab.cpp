@@ -298,15 +298,13 @@ void LedgerTab::openEntry(Side side)
     {
         // Only "GIREN" names the incoming side; any other text is the outgoing one.
         const Side named = m_state.side == QLatin1String("GIREN") ? Side::Incoming : Side::Outgoing;
-        DayEntryDialog dialog(m_session, *this, named, m_state.separator, window());
+        // The side's selected day, day 1 when none is selected.
+        const int day = descriptionList(named)->selectedRowOrFirst() + 1;
+        DayEntryDialog dialog(m_session, m_model.entry(day, named), m_state.separator, window());
         // The window disappears only once the entry is in the data folder (or its failure was shown).
         bool saved = false;
-        connect(&dialog, &DayEntryDialog::entered, this, [&] {
-            const int row = descriptionList(named)->selectedRowOrFirst();
-            // A refused change leaves the model as it was: the rows show it again.
-            if (!m_model.setEntry(
-                    {row + 1, named, descriptionList(named)->rowText(row), amountList(named)->rowText(row)}))
-                showModel();
+        connect(&dialog, &DayEntryDialog::entered, this, [&](const DayEntry& entry) {
+            m_model.setEntry(entry);
             saved = true;
         });
         dialog.exec();

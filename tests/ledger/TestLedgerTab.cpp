@@ -572,9 +572,18 @@ private Q_SLOTS:
             QCOMPARE(l.dataAtRest().value(3), stored.toLatin1());
     }
 
+    void failedSaveSaysSoAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("marker");
+        QTest::addColumn<QString>("shown"); // day 1 afterwards
+        QTest::newRow("the month in the file") << QByteArray("TARIH20083") << "a";
+        QTest::newRow("a month not in the file") << QByteArray("TARIH20084") << "";
+    }
     void failedSaveSaysSoAndChangesNothing()
     {
-        Ledger l({ledgerBlock("TARIH20083", {{"a", "1", "", ""}})});
+        QFETCH(QByteArray, marker);
+        QFETCH(QString, shown);
+        Ledger l({ledgerBlock(marker, {{"a", "1", "", ""}})});
         const Lines before = l.dataAtRest();
         const QByteArray working = TempFolders::readAll(l.h.set().workingPath(DataFile::DATA));
         // A folder where the temporary file must go: it cannot be written.
@@ -585,7 +594,8 @@ private Q_SLOTS:
         QVERIFY(l.h.prompter.texts()[0].startsWith(QLatin1String("This change could not be saved")));
         QCOMPARE(TempFolders::readAll(l.h.set().workingPath(DataFile::DATA)), working);
         QCOMPARE(l.dataAtRest(), before);
-        QCOMPARE(l.column(kIn)[0], QStringLiteral("a")); // the month as it was saved last
+        QCOMPARE(l.column(kIn)[0], shown); // the month as it was saved last
+        QCOMPARE(l.column(QStringLiteral("GİRENTOTAL"))[0], shown.isEmpty() ? QString() : QStringLiteral("1"));
     }
 
     void missingWorkingCopyStartsWithThePasswordLine()
