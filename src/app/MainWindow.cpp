@@ -517,18 +517,15 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::connectReports()
 {
     connect(m_ledger, &LedgerTab::printRequested, this, [this] {
-        LedgerPrintPreview window(m_session, m_ledger->page(), this);
+        LedgerPrintPreview window(m_session, m_ledgerModel->view(), this);
         window.exec();
     });
     connect(m_ledger, &LedgerTab::yearChartRequested, this, [this] {
-        LedgerYearChart window(m_session, m_workingSet.recordBytes(DataFile::DATA).value_or(QList<QByteArray>()),
-                               m_ledger->selectedDate().year(), this);
+        LedgerYearChart window(m_session, m_ledgerModel->year(), m_ledgerModel->yearSums(), this);
         window.exec();
     });
     connect(m_ledger, &LedgerTab::monthChartRequested, this, [this] {
-        const PageValues page = m_ledger->page();
-        LedgerMonthChart window(m_session, m_ledger->selectedDate(), page.rows(QStringLiteral("GİRENTOTAL")),
-                                page.rows(QStringLiteral("ÇIKANTOTAL")), this);
+        LedgerMonthChart window(m_session, m_ledgerModel->view(), this);
         window.exec();
     });
     connect(m_installments, &InstallmentTab::printRequested, this, [this] {

@@ -380,8 +380,3 @@ void LedgerTab::showSelectedLines()
             (side == Side::Incoming ? m_ALTFULL : m_ALTFULL2)->clear();
     }
 }
-
-PageValues LedgerTab::page() const
-{
-    return PageValues::of(*this);
-}

@@ -2,8 +2,6 @@
 
 #include "ledger/LedgerModel.h"
 
-#include "common/PageValues.h"
-
 #include <QWidget>
 
 class Session;
@@ -45,9 +43,6 @@ public:
     ColumnList* descriptionList(Side side) const;
     ColumnList* amountList(Side side) const;
     QString difference() const;
-
-    // What the tab shows, for its printed page.
-    PageValues page() const;
 
 Q_SIGNALS:
     // PRINT PREVIEW was clicked.

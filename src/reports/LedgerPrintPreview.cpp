@@ -2,7 +2,6 @@
 
 #include "common/Colours.h"
 #include "common/ColumnList.h"
-#include "common/PageValues.h"
 #include "common/TextBox.h"
 #include "common/Twips.h"
 
@@ -10,11 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-LedgerPrintPreview::LedgerPrintPreview(Session& session, const PageValues& page, QWidget* parent)
+LedgerPrintPreview::LedgerPrintPreview(Session& session, const LedgerMonthView& month, QWidget* parent)
     : ReportWindow(session, QStringLiteral("YAZDIR"), QStringLiteral("PRINT - PREVIEW"), 10575, 8955,
                    Twips::rect(3480, 8400, 1455, 495), Twips::rect(5760, 8400, 1335, 495), parent)
 {
-    QLabel* title = addLabel(page.text(QStringLiteral("AYADI")), Twips::rect(3480, 120, 4215, 375), this, "AYADI");
+    QLabel* title = addLabel(month.title, Twips::rect(3480, 120, 4215, 375), this, "AYADI");
     title->setFont(ReportWindow::boldFont(font(), 9.75));
 
     struct Side
@@ -31,6 +30,7 @@ LedgerPrintPreview::LedgerPrintPreview(Session& session, const PageValues& page,
         int totalLabelX;
         const char* headerNames[4];
         const char* totalLabelName;
+        const LedgerSideView& rows;
     };
     const Side sides[2] = {
         {"Frame1",
@@ -44,7 +44,8 @@ LedgerPrintPreview::LedgerPrintPreview(Session& session, const PageValues& page,
          "INCOMING TOTAL",
          1920,
          {"Label4", "Label5", "Label6", "Label7"},
-         "Label1"},
+         "Label1",
+         month.incoming},
         {"Frame2",
          "OUTGOING MONEY FLOW",
          Twips::rect(5400, 480, 5055, 7455),
@@ -56,7 +57,8 @@ LedgerPrintPreview::LedgerPrintPreview(Session& session, const PageValues& page,
          "OUTGOING TOTAL",
          2040,
          {"Label11", "Label10", "Label9", "Label8"},
-         "Label2"},
+         "Label2",
+         month.outgoing},
     };
     const char* headers[4] = {"DAY NO", "DAY NAME", "FLOW DESCRIPTION", "AMOUNT"};
     for (const Side& s : sides) {
@@ -79,14 +81,16 @@ LedgerPrintPreview::LedgerPrintPreview(Session& session, const PageValues& page,
                     Colours::listYellow, frame),
         };
         // Always 31 rows: days a month does not have stay empty.
-        for (ColumnList* list : lists)
-            copyRows(page, list, 31);
+        fillRows(lists[0], month.dayNumbers, 31);
+        fillRows(lists[1], month.dayNames, 31);
+        fillRows(lists[2], s.rows.descriptions, 31);
+        fillRows(lists[3], s.rows.amounts, 31);
         ColumnGroup::scrollTogether({lists[0], lists[1], lists[2], lists[3]});
         addLabel(QString::fromLatin1(s.totalLabel), Twips::rect(s.totalLabelX, 7080, 1695, 255), frame,
                  s.totalLabelName);
         QLineEdit* total =
             addTotal(prefix + QStringLiteral("TOPLAM"), Twips::rect(s.amountX, 7080, s.amountWidth, 285), frame);
-        TextBox::showFromStart(total, page.text(total->objectName()));
+        TextBox::showFromStart(total, s.rows.total);
     }
 
     addLabel(QStringLiteral("IN - OUT"), Twips::rect(4080, 8040, 1335, 255), this, "FARKLABEL");
@@ -95,5 +99,5 @@ LedgerPrintPreview::LedgerPrintPreview(Session& session, const PageValues& page,
     dark.setColor(QPalette::Base, Colours::differenceDark);
     dark.setColor(QPalette::Text, Qt::white);
     difference->setPalette(dark);
-    TextBox::showFromStart(difference, page.text(QStringLiteral("FARK")));
+    TextBox::showFromStart(difference, month.difference);
 }

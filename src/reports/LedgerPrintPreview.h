@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ledger/LedgerModel.h"
 #include "reports/ReportWindow.h"
-
-struct PageValues;
 
 // The month open on the ledger tab as a page: both sides, 31 rows each, the totals and their difference.
 class LedgerPrintPreview : public ReportWindow
@@ -10,5 +9,5 @@ class LedgerPrintPreview : public ReportWindow
     Q_OBJECT
 
 public:
-    LedgerPrintPreview(Session& session, const PageValues& page, QWidget* parent = nullptr);
+    LedgerPrintPreview(Session& session, const LedgerMonthView& month, QWidget* parent = nullptr);
 };

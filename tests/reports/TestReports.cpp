@@ -458,6 +458,32 @@ private Q_SLOTS:
         });
     }
 
+    // The charts and the page show the month as the last entry left it, without another read.
+    void reportsFollowAnEntry()
+    {
+        Reports r;
+        auto* list = r.main->ledger()->findChild<ColumnList*>(QStringLiteral("GİRENAÇIKLAMA"));
+        list->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+        onNextModal([](QWidget* w) {
+            w->findChild<QLineEdit*>(QStringLiteral("AÇIKLAMA"))->setText(QStringLiteral("found"));
+            auto* total = w->findChild<QLineEdit*>(QStringLiteral("TOTAL"));
+            total->setText(QStringLiteral("5"));
+            QTest::keyClick(total, Qt::Key_Return);
+        });
+        QTest::keyClick(list, Qt::Key_Return);
+        r.open<LedgerYearChart>(r.main->ledger(), "Command9",
+                                [&](LedgerYearChart* w) { QCOMPARE(w->value(2, 1), 1015.0); });
+        r.open<LedgerMonthChart>(r.main->ledger(), "Command14", [&](LedgerMonthChart* w) {
+            QCOMPARE(w->value(1, 1), 5.0);
+            QCOMPARE(w->value(0, 1), 1000.0);
+        });
+        r.open<LedgerPrintPreview>(r.main->ledger(), "Command10", [&](LedgerPrintPreview* w) {
+            QCOMPARE(Reports::rows(w, QStringLiteral("GİRENAÇIKLAMA")).value(1), QStringLiteral("found"));
+            QCOMPARE(Reports::text(w, QStringLiteral("GİRENTOPLAM")), QStringLiteral("1015,75"));
+            QCOMPARE(Reports::text(w, QStringLiteral("FARK")), QStringLiteral("595,25"));
+        });
+    }
+
     void printedChartsAreNamedInAscii_data()
     {
         QTest::addColumn<int>("tab");
