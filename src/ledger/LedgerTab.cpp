@@ -43,16 +43,16 @@ LedgerTab::LedgerTab(Session& session, LedgerModel& model, MainState& state, QWi
 {
     setObjectName(QStringLiteral("LedgerTab"));
 
-    m_AYLAR = new QCalendarWidget(this);
-    m_AYLAR->setObjectName(QStringLiteral("AYLAR"));
-    m_AYLAR->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
-    m_AYLAR->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_AYLAR->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    m_AYLAR->setGridVisible(false);
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("AYLAR"));
+    m_calendar->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar->setGridVisible(false);
     // English month and day names, like every other caption.
-    m_AYLAR->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_AYLAR->setSelectedDate(m_session.clock().today());
-    m_AYLAR->setGeometry(Twips::rect(120, 360, 2640, 2370));
+    m_calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_calendar->setSelectedDate(m_session.clock().today());
+    m_calendar->setGeometry(Twips::rect(120, 360, 2640, 2370));
 
     Widgets::label(QStringLiteral("RECORDED MOTHS :"), this, Twips::rect(2880, 480, 1815, 240))
         ->setObjectName(QStringLiteral("Label3"));
@@ -64,61 +64,62 @@ LedgerTab::LedgerTab(Session& session, LedgerModel& model, MainState& state, QWi
     QFont small = recorded->font();
     small.setPointSizeF(7);
     recorded->setFont(small);
-    m_KAYITLIAYLAR = recorded;
+    m_recordedMonths = recorded;
 
-    auto* AYSIL = new WrappingButton(QStringLiteral("DELETE ALL MONTH DATAS"), QStringLiteral("AYSİL"), this);
-    AYSIL->setGeometry(Twips::rect(4800, 720, 855, 975));
-    auto* Command10 = new WrappingButton(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command10"), this);
-    Command10->setGeometry(Twips::rect(5760, 720, 975, 975));
-    auto* Command9 = new WrappingButton(QStringLiteral("MONTHLY GRAPHICS"), QStringLiteral("Command9"), this);
-    Command9->setGeometry(Twips::rect(6960, 720, 1815, 975));
-    auto* Command14 = new WrappingButton(QStringLiteral("DAILY GRAPHICS"), QStringLiteral("Command14"), this);
-    Command14->setGeometry(Twips::rect(9000, 720, 1695, 975));
-    connect(Command10, &QPushButton::clicked, this, &LedgerTab::printRequested);
-    connect(Command9, &QPushButton::clicked, this, &LedgerTab::yearChartRequested);
-    connect(Command14, &QPushButton::clicked, this, &LedgerTab::monthChartRequested);
+    auto* deleteMonthButton =
+        new WrappingButton(QStringLiteral("DELETE ALL MONTH DATAS"), QStringLiteral("AYSİL"), this);
+    deleteMonthButton->setGeometry(Twips::rect(4800, 720, 855, 975));
+    auto* printButton = new WrappingButton(QStringLiteral("PRINT PREVIEW"), QStringLiteral("Command10"), this);
+    printButton->setGeometry(Twips::rect(5760, 720, 975, 975));
+    auto* yearChartButton = new WrappingButton(QStringLiteral("MONTHLY GRAPHICS"), QStringLiteral("Command9"), this);
+    yearChartButton->setGeometry(Twips::rect(6960, 720, 1815, 975));
+    auto* monthChartButton = new WrappingButton(QStringLiteral("DAILY GRAPHICS"), QStringLiteral("Command14"), this);
+    monthChartButton->setGeometry(Twips::rect(9000, 720, 1695, 975));
+    connect(printButton, &QPushButton::clicked, this, &LedgerTab::printRequested);
+    connect(yearChartButton, &QPushButton::clicked, this, &LedgerTab::yearChartRequested);
+    connect(monthChartButton, &QPushButton::clicked, this, &LedgerTab::monthChartRequested);
 
-    m_AYADI = new QLabel(this);
-    m_AYADI->setObjectName(QStringLiteral("AYADI"));
-    QFont titleFont = m_AYADI->font();
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("AYADI"));
+    QFont titleFont = m_title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(9.75);
-    m_AYADI->setFont(titleFont);
-    m_AYADI->setGeometry(Twips::rect(4800, 2280, 3615, 495));
+    m_title->setFont(titleFont);
+    m_title->setGeometry(Twips::rect(4800, 2280, 3615, 495));
 
-    auto* Frame1 = new QGroupBox(QStringLiteral("INCOMING MONEY FLOW"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(Twips::rect(120, 2760, 6375, 7455));
-    auto* Frame2 = new QGroupBox(QStringLiteral("OUTGOING MONEY FLOW"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(Twips::rect(6720, 2760, 6375, 7455));
-    buildSide(Side::Incoming, Frame1);
-    buildSide(Side::Outgoing, Frame2);
+    auto* incomingFrame = new QGroupBox(QStringLiteral("INCOMING MONEY FLOW"), this);
+    incomingFrame->setObjectName(QStringLiteral("Frame1"));
+    incomingFrame->setGeometry(Twips::rect(120, 2760, 6375, 7455));
+    auto* outgoingFrame = new QGroupBox(QStringLiteral("OUTGOING MONEY FLOW"), this);
+    outgoingFrame->setObjectName(QStringLiteral("Frame2"));
+    outgoingFrame->setGeometry(Twips::rect(6720, 2760, 6375, 7455));
+    buildSide(Side::Incoming, incomingFrame);
+    buildSide(Side::Outgoing, outgoingFrame);
 
-    m_ALTFULL = Widgets::label(QString(), this, Twips::rect(120, 10200, 4815, 375));
-    m_ALTFULL->setObjectName(QStringLiteral("ALTFULL"));
+    m_incomingLine = Widgets::label(QString(), this, Twips::rect(120, 10200, 4815, 375));
+    m_incomingLine->setObjectName(QStringLiteral("ALTFULL"));
     Widgets::label(QStringLiteral("IN - OUT"), this, Twips::rect(5280, 10320, 1140, 285))
         ->setObjectName(QStringLiteral("FARKLABEL"));
-    m_FARK = Widgets::totalBox(QStringLiteral("FARK"), this, Twips::rect(6480, 10320, 1215, 285),
-                               Colours::differenceDark, Qt::white);
-    m_ALTFULL2 = Widgets::label(QString(), this, Twips::rect(7920, 10200, 5055, 375));
-    m_ALTFULL2->setObjectName(QStringLiteral("ALTFULL2"));
+    m_difference = Widgets::totalBox(QStringLiteral("FARK"), this, Twips::rect(6480, 10320, 1215, 285),
+                                     Colours::differenceDark, Qt::white);
+    m_outgoingLine = Widgets::label(QString(), this, Twips::rect(7920, 10200, 5055, 375));
+    m_outgoingLine->setObjectName(QStringLiteral("ALTFULL2"));
 
     for (Side side : {Side::Incoming, Side::Outgoing}) {
         const int s = index(side);
-        m_SAGKLIK[s] = new QMenu(this);
-        m_SAGKLIK[s]->setObjectName(s == kIn ? QStringLiteral("SAGKLIK1") : QStringLiteral("SAGKLIK2"));
-        QAction* remove = m_SAGKLIK[s]->addAction(QStringLiteral("Remove Record"));
+        m_removeMenus[s] = new QMenu(this);
+        m_removeMenus[s]->setObjectName(s == kIn ? QStringLiteral("SAGKLIK1") : QStringLiteral("SAGKLIK2"));
+        QAction* remove = m_removeMenus[s]->addAction(QStringLiteral("Remove Record"));
         remove->setObjectName(s == kIn ? QStringLiteral("sil1") : QStringLiteral("sil2"));
         connect(remove, &QAction::triggered, this, [this, side] { removeEntry(side); });
     }
 
-    connect(AYSIL, &QPushButton::clicked, this, &LedgerTab::deleteMonth);
-    connect(m_AYLAR, &QCalendarWidget::selectionChanged, this, &LedgerTab::reload);
-    connect(m_AYLAR, &QCalendarWidget::currentPageChanged, this, &LedgerTab::onCalendarPageChanged);
-    connect(m_AYLAR, &QCalendarWidget::clicked, this, &LedgerTab::onCalendarClicked);
-    connect(m_KAYITLIAYLAR, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_refilling && !m_KAYITLIAYLAR->selectedItems().isEmpty())
+    connect(deleteMonthButton, &QPushButton::clicked, this, &LedgerTab::deleteMonth);
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &LedgerTab::reload);
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &LedgerTab::onCalendarPageChanged);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &LedgerTab::onCalendarClicked);
+    connect(m_recordedMonths, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_refilling && !m_recordedMonths->selectedItems().isEmpty())
             openRecordedMonth();
     });
     connect(&m_model, &LedgerModel::changed, this, &LedgerTab::showModel);
@@ -160,7 +161,7 @@ void LedgerTab::buildSide(Side side, QWidget* frame)
     connect(description, &ColumnList::deleteRequested, this, [this, side] { removeEntry(side); });
     connect(description, &ColumnList::rightButtonPressed, this, [this, side](int row) {
         if (row >= 0) {
-            m_SAGKLIK[index(side)]->popup(QCursor::pos());
+            m_removeMenus[index(side)]->popup(QCursor::pos());
         } else {
             m_session.prompter().message(window(), QStringLiteral("Please select a record to action..."),
                                          QStringLiteral("KESENOT"), Prompter::Icon::Information);
@@ -193,7 +194,7 @@ void LedgerTab::buildSide(Side side, QWidget* frame)
     QLineEdit* total =
         Widgets::totalBox(in ? QStringLiteral("GİRENTOPLAM") : QStringLiteral("ÇIKANTOPLAM"), frame,
                           Twips::rect(totalX, 7080, places[kAmount].width, 285), Colours::totalGrey, Qt::black);
-    (in ? m_GIRENTOPLAM : m_CIKANTOPLAM) = total;
+    (in ? m_incomingTotal : m_outgoingTotal) = total;
     m_unreadable[s] =
         Widgets::unreadableNote(in ? QStringLiteral("incomingUnreadable") : QStringLiteral("outgoingUnreadable"), frame,
                                 Twips::rect(120, 7080, totalX - 2055 + 240, 285));
@@ -201,7 +202,7 @@ void LedgerTab::buildSide(Side side, QWidget* frame)
 
 QDate LedgerTab::selectedDate() const
 {
-    return m_AYLAR->selectedDate();
+    return m_calendar->selectedDate();
 }
 
 ColumnList* LedgerTab::descriptionList(Side side) const
@@ -216,7 +217,7 @@ ColumnList* LedgerTab::amountList(Side side) const
 
 QString LedgerTab::difference() const
 {
-    return m_FARK->text();
+    return m_difference->text();
 }
 
 void LedgerTab::reload()
@@ -232,7 +233,7 @@ void LedgerTab::layOutDays(const LedgerMonthView& month)
         for (ColumnList* list : side)
             list->clear();
     }
-    m_AYADI->setText(month.title);
+    m_title->setText(month.title);
     for (auto& side : m_lists) {
         for (int d = 0; d < month.dayNumbers.size(); ++d) {
             side[kNo]->addItem(month.dayNumbers[d]);
@@ -251,8 +252,8 @@ void LedgerTab::showModel()
         layOutDays(month);
 
     m_refilling = true;
-    m_KAYITLIAYLAR->clear();
-    m_KAYITLIAYLAR->addItems(m_model.recordedMonths());
+    m_recordedMonths->clear();
+    m_recordedMonths->addItems(m_model.recordedMonths());
     m_refilling = false;
 
     for (Side side : {Side::Incoming, Side::Outgoing}) {
@@ -270,9 +271,9 @@ void LedgerTab::showTotals(const LedgerMonthView& month)
 {
     m_unreadable[kIn]->setText(AmountText::unreadableNote(month.incoming.unreadable));
     m_unreadable[kOut]->setText(AmountText::unreadableNote(month.outgoing.unreadable));
-    TextBox::showFromStart(m_GIRENTOPLAM, month.incoming.total);
-    TextBox::showFromStart(m_CIKANTOPLAM, month.outgoing.total);
-    TextBox::showFromStart(m_FARK, month.difference);
+    TextBox::showFromStart(m_incomingTotal, month.incoming.total);
+    TextBox::showFromStart(m_outgoingTotal, month.outgoing.total);
+    TextBox::showFromStart(m_difference, month.difference);
 }
 
 void LedgerTab::deleteMonth()
@@ -325,8 +326,8 @@ void LedgerTab::removeEntry(Side side)
 
 void LedgerTab::openRecordedMonth()
 {
-    const QList<QListWidgetItem*> selected = m_KAYITLIAYLAR->selectedItems();
-    const QListWidgetItem* item = selected.isEmpty() ? m_KAYITLIAYLAR->item(0) : selected.last();
+    const QList<QListWidgetItem*> selected = m_recordedMonths->selectedItems();
+    const QListWidgetItem* item = selected.isEmpty() ? m_recordedMonths->item(0) : selected.last();
     if (!item)
         return;
     const auto month = LedgerFile::parseRecordedMonthEntry(item->text());
@@ -337,9 +338,9 @@ void LedgerTab::openRecordedMonth()
     const QDate first(month->first, month->second, 1);
     const QDate target(month->first, month->second, qMin(current.day(), first.daysInMonth()));
     {
-        const QSignalBlocker blocker(m_AYLAR);
-        m_AYLAR->setSelectedDate(target);
-        m_AYLAR->setCurrentPage(target.year(), target.month());
+        const QSignalBlocker blocker(m_calendar);
+        m_calendar->setSelectedDate(target);
+        m_calendar->setCurrentPage(target.year(), target.month());
     }
     reload();
     descriptionList(Side::Incoming)->setFocus();
@@ -352,7 +353,7 @@ void LedgerTab::onCalendarPageChanged(int year, int month)
     if (current.year() == year && current.month() == month)
         return;
     const QDate first(year, month, 1);
-    m_AYLAR->setSelectedDate(QDate(year, month, qMin(current.day(), first.daysInMonth())));
+    m_calendar->setSelectedDate(QDate(year, month, qMin(current.day(), first.daysInMonth())));
 }
 
 void LedgerTab::onCalendarClicked(const QDate& date)
@@ -367,7 +368,7 @@ void LedgerTab::showFullLine(Side side, int row)
 {
     const QString text =
         descriptionList(side)->rowText(row) + QString(16, QLatin1Char(' ')) + amountList(side)->rowText(row);
-    (side == Side::Incoming ? m_ALTFULL : m_ALTFULL2)->setText(text);
+    (side == Side::Incoming ? m_incomingLine : m_outgoingLine)->setText(text);
 }
 
 void LedgerTab::showSelectedLines()
@@ -377,6 +378,6 @@ void LedgerTab::showSelectedLines()
         if (row >= 0)
             showFullLine(side, row);
         else
-            (side == Side::Incoming ? m_ALTFULL : m_ALTFULL2)->clear();
+            (side == Side::Incoming ? m_incomingLine : m_outgoingLine)->clear();
     }
 }

@@ -71,17 +71,17 @@ private:
     // The year and month the rows are laid out for; none before the first read.
     std::pair<int, int> m_laidOut;
 
-    QCalendarWidget* m_AYLAR = nullptr;
-    QListWidget* m_KAYITLIAYLAR = nullptr;
-    QLabel* m_AYADI = nullptr;
-    QLabel* m_ALTFULL = nullptr;
-    QLabel* m_ALTFULL2 = nullptr;
-    QLineEdit* m_FARK = nullptr;
-    QLineEdit* m_GIRENTOPLAM = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QListWidget* m_recordedMonths = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_incomingLine = nullptr;
+    QLabel* m_outgoingLine = nullptr;
+    QLineEdit* m_difference = nullptr;
+    QLineEdit* m_incomingTotal = nullptr;
     QLabel* m_unreadable[2] = {};
-    QLineEdit* m_CIKANTOPLAM = nullptr;
+    QLineEdit* m_outgoingTotal = nullptr;
     ColumnList* m_lists[2][4] = {};
     ColumnGroup* m_groups[2] = {};
-    QMenu* m_SAGKLIK[2] = {};
+    QMenu* m_removeMenus[2] = {};
     bool m_refilling = false;
 };
