@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include "installments/InstallmentModel.h"
 #include "installments/InstallmentTab.h"
+#include "ledger/LedgerModel.h"
 #include "ledger/LedgerTab.h"
 #include "platform/Printer.h"
 #include "platform/Prompter.h"
@@ -313,12 +314,12 @@ void DayEntrySaved(benchmark::State& state)
 {
     Bench& b = bench();
     b.window();
-    ColumnList* list = b.main->ledger()->descriptionList(LedgerTab::Side::Incoming);
+    LedgerModel& ledger = b.main->ledgerModel();
     static int n = 0;
     for (auto _ : state) {
-        list->setRowText(4, QStringLiteral("entry %1").arg(++n));
-        b.main->ledger()->saveMonth();
-        b.main->ledger()->reload();
+        DayEntry entry = ledger.entry(5, LedgerSide::Incoming);
+        entry.description = QStringLiteral("entry %1").arg(++n);
+        ledger.setEntry(entry);
     }
 }
 

@@ -68,6 +68,7 @@ public:
     // changes the data folder is missing are kept aside for the next start. True when there were such changes.
     bool endWithoutQuestion();
 
+    LedgerModel& ledgerModel() const { return *m_ledgerModel; }
     LedgerTab* ledger() const { return m_ledger; }
     InstallmentTab* installments() const { return m_installments; }
     InstallmentModel* installmentModel() const { return m_installmentModel; }
