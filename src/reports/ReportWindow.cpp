@@ -3,7 +3,6 @@
 #include "common/Colours.h"
 #include "common/ColumnList.h"
 #include "common/Logo.h"
-#include "common/PageValues.h"
 #include "common/Session.h"
 #include "common/Twips.h"
 #include "common/Widgets.h"
@@ -80,11 +79,6 @@ QLabel* ReportWindow::addLabel(const QString& text, const QRect& geometry, QWidg
 QLineEdit* ReportWindow::addTotal(const QString& name, const QRect& geometry, QWidget* parent)
 {
     return Widgets::totalBox(name, parent, geometry, Colours::totalGrey);
-}
-
-void ReportWindow::copyRows(const PageValues& page, ColumnList* target, int rows)
-{
-    fillRows(target, page.rows(target->objectName()), rows);
 }
 
 void ReportWindow::fillRows(ColumnList* target, const QStringList& values, int count)

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class Session;
-struct PageValues;
 class ColumnList;
 class QLabel;
 class QLineEdit;
@@ -30,8 +29,6 @@ protected:
     ColumnList* addList(const QString& name, const QRect& geometry, const QColor& background, QWidget* parent);
     QLabel* addLabel(const QString& text, const QRect& geometry, QWidget* parent, const char* name = nullptr);
     QLineEdit* addTotal(const QString& name, const QRect& geometry, QWidget* parent);
-    // The rows of the list of the same name on the page; 'rows' rows, empty ones where the page has fewer.
-    static void copyRows(const PageValues& page, ColumnList* target, int rows);
     // 'count' rows of 'values', empty ones where it has fewer.
     static void fillRows(ColumnList* target, const QStringList& values, int count);
     // Column headers stand over narrow columns; a size smaller keeps them from running into each other.

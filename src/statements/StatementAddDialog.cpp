@@ -20,12 +20,10 @@ StatementAddDialog::StatementAddDialog(Session& session, StatementModel& model, 
     m_sideBox->addItems({QStringLiteral("NEED TO BE PAID"), QStringLiteral("PAID!")});
     m_sideBox->setCurrentIndex(0);
     m_sideBox->setGeometry(8, 8, 200, 22);
-    Widgets::enterPresses(m_sideBox, findChild<QPushButton*>(QStringLiteral("Command1")));
+    Widgets::enterPresses(m_sideBox, okButton());
     // The side first, where the eye starts, then the boxes and the buttons. Qt 6.4's setTabOrder will not move
     // a widget in front of the ones made before it, so those join the window again, behind the list.
-    for (QWidget* w : std::initializer_list<QWidget*>{descriptionBox(), amountBox(),
-                                                      findChild<QPushButton*>(QStringLiteral("Command1")),
-                                                      findChild<QPushButton*>(QStringLiteral("Command2"))}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{descriptionBox(), amountBox(), okButton(), cancelButton()}) {
         w->setParent(nullptr);
         w->setParent(this);
     }

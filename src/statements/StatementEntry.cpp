@@ -36,11 +36,10 @@ StatementEntry::StatementEntry(Session& session, StatementModel& model, const QS
         connect(box, &QLineEdit::returnPressed, this, &StatementEntry::confirm);
     }
 
-    auto* okButton = Widgets::button(captions.ok, QStringLiteral("Command1"), this, QRect(176, top + 50, 130, 28));
-    auto* cancelButton =
-        Widgets::button(captions.cancel, QStringLiteral("Command2"), this, QRect(316, top + 50, 130, 28));
-    connect(okButton, &QPushButton::clicked, this, &StatementEntry::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_okButton = Widgets::button(captions.ok, QStringLiteral("Command1"), this, QRect(176, top + 50, 130, 28));
+    m_cancelButton = Widgets::button(captions.cancel, QStringLiteral("Command2"), this, QRect(316, top + 50, 130, 28));
+    connect(m_okButton, &QPushButton::clicked, this, &StatementEntry::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 StatementLine StatementEntry::line() const

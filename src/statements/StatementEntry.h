@@ -6,6 +6,7 @@
 
 class Session;
 class QLineEdit;
+class QPushButton;
 
 // The description and amount boxes shared by the three statement windows. A window stores its line through the
 // model before it closes, so it disappears only once the line is in the data folder or its failure was told.
@@ -19,6 +20,8 @@ public:
 
     QLineEdit* descriptionBox() const { return m_descriptionBox; }
     QLineEdit* amountBox() const { return m_amountBox; }
+    QPushButton* okButton() const { return m_okButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
     // The line as the boxes hold it.
     StatementLine line() const;
     // Whether the window's OK changed the statements.
@@ -53,4 +56,6 @@ private:
     QString m_onlyNumbers;
     QLineEdit* m_descriptionBox = nullptr;
     QLineEdit* m_amountBox = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
