@@ -18,6 +18,8 @@
 #include "online/OnlineText.h"
 #include "online/UpdateDialog.h"
 #include "platform/CodePage.h"
+#include "protection/PasswordChangeDialog.h"
+#include "protection/ProtectionCommands.h"
 #include "reports/CardPrintPreview.h"
 #include "reports/InstallmentChart.h"
 #include "reports/InstallmentPrintPreview.h"
@@ -27,8 +29,6 @@
 #include "reports/StatementPrintPreview.h"
 #include "statements/StatementModel.h"
 #include "statements/StatementTab.h"
-#include "store/PasswordChangeDialog.h"
-#include "store/ProtectionCommands.h"
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 

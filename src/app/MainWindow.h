@@ -2,7 +2,7 @@
 
 #include "common/MainState.h"
 #include "online/OnlineSettings.h"
-#include "store/PasswordHolder.h"
+#include "protection/PasswordHolder.h"
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>

@@ -4,8 +4,8 @@
 #include "app/SplashWindow.h"
 #include "common/Session.h"
 #include "platform/WindowPlacement.h"
+#include "protection/PasswordCheckDialog.h"
 #include "store/Backups.h"
-#include "store/PasswordCheckDialog.h"
 #include "store/WorkingSet.h"
 
 #include <cstdio>

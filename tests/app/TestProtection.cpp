@@ -1,7 +1,7 @@
 // Strong protection and restoring backups, driven through the windows and the File menu as a user would,
 // with the files in the data folder checked afterwards.
 #include "app/AppStyle.h"
-#include "store/BackupRestoreDialog.h"
+#include "protection/BackupRestoreDialog.h"
 #include "store/Backups.h"
 #include "store/SealedFile.h"
 #include "support/LedgerBlock.h"

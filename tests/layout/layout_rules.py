@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
 """The source layout's rules, checked on every test run:
-- includes run one way: platform < common < store < the four tabs < reports, online < app;
+- includes run one way: platform < common < store < the four tabs < reports, online, protection < app;
 - nothing outside src/app/ and src/main.cpp includes a header of src/app/;
 - the plain logic (the kesenot_core library) includes QtCore and other logic only, never a window;
+- nothing in src/store/ includes a QtWidgets header or a header of the windows library (kesenot_gui);
 - no class or struct is named in capitals.
-Usage: layout_rules.py <src folder> <QtCore include folders, ';'-separated>"""
+Usage: layout_rules.py <src folder> <QtCore include folders, ';'-separated> [<QtWidgets include folders>]"""
 import os
 import re
 import sys
 
 src = sys.argv[1]
 qt_core_dirs = [d for d in sys.argv[2].split(';') if d]
+qt_widgets_dirs = [d for d in (sys.argv[3] if len(sys.argv) > 3 else '').split(';')
+                   if d and os.path.basename(d.rstrip('/')) == 'QtWidgets']
 rank = {'platform': 0, 'common': 1, 'store': 2, 'ledger': 3, 'installments': 3, 'statements': 3, 'cards': 3,
-        'reports': 4, 'online': 4, 'app': 5}
+        'reports': 4, 'online': 4, 'protection': 4, 'app': 5}
 problems = []
 
 
@@ -47,6 +50,12 @@ for path in files:
                 problems.append(f'{where}: {folder}/ may not include {target}')
             if logic and os.path.splitext(target)[0] + '.cpp' in gui:
                 problems.append(f'{where}: logic includes the window header {target}')
+            elif folder == 'store' and os.path.splitext(target)[0] + '.cpp' in gui:
+                problems.append(f'{where}: store/ includes the window header {target}')
+        m = re.match(r'#include <(QtWidgets/\w+|Q\w+)>', line)
+        if m and folder == 'store' and (m.group(1).startswith('QtWidgets/') or any(
+                os.path.exists(os.path.join(d, m.group(1))) for d in qt_widgets_dirs)):
+            problems.append(f'{where}: store/ includes the QtWidgets header <{m.group(1)}>')
         m = re.match(r'#include <(Q\w+)>', line)
         if m and logic and not any(os.path.exists(os.path.join(d, m.group(1))) for d in qt_core_dirs):
             problems.append(f'{where}: logic includes <{m.group(1)}>, which is not QtCore')

@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "store/PasswordCheckDialog.h"
+#include "protection/PasswordCheckDialog.h"
 #include "store/Scrambler.h"
 #include "support/TestRun.h"
 #include "support/Typing.h"

@@ -8,9 +8,9 @@
 #include "common/Twips.h"
 #include "common/Widgets.h"
 #include "platform/CodePage.h"
+#include "protection/PasswordHolder.h"
+#include "protection/ProtectionCommands.h"
 #include "store/Backups.h"
-#include "store/PasswordHolder.h"
-#include "store/ProtectionCommands.h"
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 

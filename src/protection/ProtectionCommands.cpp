@@ -4,9 +4,9 @@
 #include "common/BusyCursor.h"
 #include "common/Session.h"
 #include "platform/CodePage.h"
-#include "store/BackupRestoreDialog.h"
+#include "protection/BackupRestoreDialog.h"
+#include "protection/PasswordHolder.h"
 #include "store/Backups.h"
-#include "store/PasswordHolder.h"
 #include "store/Scrambler.h"
 #include "store/WorkingSet.h"
 

@@ -1,6 +1,6 @@
 #include "app/AppStyle.h"
 #include "platform/CodePage.h"
-#include "store/PasswordChangeDialog.h"
+#include "protection/PasswordChangeDialog.h"
 #include "support/LedgerBlock.h"
 #include "support/Screenshots.h"
 #include "support/StartupHarness.h"
