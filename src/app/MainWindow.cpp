@@ -179,11 +179,14 @@ MainWindow::~MainWindow()
         m_workingSet.endRun();
 }
 
+QString MainWindow::passwordLine() const
+{
+    return CodePage::decode(Scrambler::scramble(m_workingSet.passwordLine()));
+}
+
 void MainWindow::setPasswordLine(const QString& line)
 {
-    m_state.passwordLine = line;
-    // A working copy that has to be written anew starts with the set's password line.
-    m_workingSet.files().setPasswordLine(Scrambler::unscramble(CodePage::encode(line)));
+    m_workingSet.setPasswordLine(Scrambler::unscramble(CodePage::encode(line)));
 }
 
 bool MainWindow::load()

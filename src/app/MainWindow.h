@@ -40,7 +40,7 @@ public:
     bool load();
 
     const MainState& state() const { return m_state; }
-    QString passwordLine() const override { return m_state.passwordLine; }
+    QString passwordLine() const override;
     void setPasswordLine(const QString& line) override;
     void showMainWindow() override;
 

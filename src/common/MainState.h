@@ -7,7 +7,6 @@ struct MainState
 {
     QString separator;          // AYIRAÇ: the machine's decimal separator
     QString dateOrder;          // TARIHCI: "TUR" (day first) or "ENG"
-    QString passwordLine;       // OKUNANŞİFRE: the set's password line as read at rest
     QString side;               // HANGİSİ: "GIREN" or "CIKAN", the ledger side being entered
     bool updateCheckDue = true; // GÜNCELKONTROLU: the automatic update check has not run yet
 };

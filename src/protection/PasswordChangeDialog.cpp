@@ -103,8 +103,8 @@ void PasswordChangeDialog::confirm()
         const bool changed = !m_session.hasEnded() && files.changePassword(newLine, std::move(key), &error);
         if (previousKey)
             Backups::finishResealing(m_session.places(), nullptr);
+        // The set took the new password line with its files.
         if (changed) {
-            m_holder.setPasswordLine(Scrambler::scramblePassword(m_Text2->text()));
             const QString backups =
                 previousKey ? ProtectionCommands::sealOldBackups(m_session, this, files, previousKey.get(), prepared)
                             : QString();

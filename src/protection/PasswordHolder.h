@@ -3,7 +3,7 @@
 #include <QString>
 
 // What the password windows need of the main window: the set's password line as read at rest
-// (OKUNANŞİFRE), and a way to make the main window visible.
+// (OKUNANŞİFRE), which the working set holds, and a way to make the main window visible.
 class PasswordHolder
 {
 public:

@@ -26,6 +26,12 @@ public:
     DataFileSet& files() { return m_set; }
     const DataFileSet& files() const { return m_set; }
 
+    // The set's password line, plain: null until the password window has read it (or the password has opened an
+    // encrypted set). A working copy that has to be written anew starts with it, and the password windows
+    // compare what is typed with it.
+    QByteArray passwordLine() const { return m_set.passwordLine(); }
+    void setPasswordLine(const QByteArray& plainLine) { m_set.setPasswordLine(plainLine); }
+
     // Scrambles the working copies into the data folder. A working copy that fails its check is brought back
     // from the data folder; a failed write is reported once and the set stays behind until a save succeeds.
     bool save();

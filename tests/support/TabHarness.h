@@ -27,8 +27,7 @@ public:
         state = MainState();
         state.separator = AmountText::machineSeparator(rules());
         state.dateOrder = rules().dayFirst() ? QStringLiteral("TUR") : QStringLiteral("ENG");
-        state.passwordLine = Scrambler::scramblePassword(QString::fromLatin1(plainPassword));
-        workingSet->files().setPasswordLine(plainPassword);
+        workingSet->setPasswordLine(plainPassword);
         // What the main window shows the user, the prompter records.
         QObject::connect(workingSet.get(), &WorkingSet::problem, &window, [this](const QString& message) {
             static_cast<Prompter&>(prompter).message(&window, message);
