@@ -145,7 +145,7 @@ struct Bench
         workingSet = std::make_unique<WorkingSet>(*session);
         main = std::make_unique<MainWindow>(*session, *workingSet, online);
         main->load();
-        main->setPasswordLine(Scrambler::scramblePassword(QStringLiteral("kuzgun")));
+        workingSet->setPasswordLine("kuzgun");
         main->show();
     }
     MainWindow& window()

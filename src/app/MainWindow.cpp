@@ -184,11 +184,6 @@ QString MainWindow::passwordLine() const
     return CodePage::decode(Scrambler::scramble(m_workingSet.passwordLine()));
 }
 
-void MainWindow::setPasswordLine(const QString& line)
-{
-    m_workingSet.setPasswordLine(Scrambler::unscramble(CodePage::encode(line)));
-}
-
 bool MainWindow::load()
 {
     m_state.separator = AmountText::machineSeparator(m_session.rules());

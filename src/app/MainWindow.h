@@ -41,7 +41,6 @@ public:
 
     const MainState& state() const { return m_state; }
     QString passwordLine() const override;
-    void setPasswordLine(const QString& line) override;
     void showMainWindow() override;
 
     QTimer* updateTimer() const { return m_updateTimer; }

@@ -12,6 +12,7 @@
 #include "protection/PasswordHolder.h"
 #include "store/Backups.h"
 #include "store/Scrambler.h"
+#include "store/SetOpening.h"
 #include "store/UnsavedChanges.h"
 #include "store/WorkingSet.h"
 
@@ -24,23 +25,6 @@
 
 #include <map>
 #include <sodium.h>
-
-namespace {
-
-// Whether any of the set's files is encrypted: such a set was encrypted by its owner, and a scrambled backup in
-// its place would hand its data to whoever copies the files.
-bool isPartlyEncrypted(const DataFileSet& set)
-{
-    for (DataFile f : DataFileSet::files()) {
-        QByteArray content;
-        if (LineFile::readRaw(set.atRestPath(f), &content).ok() &&
-            SealedFile::kindOf(content) != SealedFile::Kind::Plain && !LineFile::isCrLfText(content))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 PasswordCheckDialog::PasswordCheckDialog(Session& session, WorkingSet& workingSet,
                                          std::function<PasswordHolder*()> loadMainWindow, QWidget* parent)
@@ -100,24 +84,21 @@ PasswordCheckDialog::PasswordCheckDialog(Session& session, WorkingSet& workingSe
 bool PasswordCheckDialog::load()
 {
     m_sealHeader.reset();
-    const DataFileSet::SetCheck check = m_workingSet.files().checkSet();
-    if (const auto refusal = check.refusal()) {
-        if (refuse(*refusal))
+    const SetOpening::Decision decision = SetOpening::decide(m_workingSet.files());
+    if (decision.action == SetOpening::Decision::Action::Refuse) {
+        if (refuse(decision))
             return load();
         return false;
     }
-    if (check.isEncrypted()) {
-        // Nothing of an encrypted set can be read before its password has been typed; the hint would give
-        // nothing away either, since the initial password never encrypts a set.
-        m_sealHeader = check.headers[0];
-        // Plain working copies that a killed run left behind do not wait in the work folder for the password.
+    if (decision.removeWorkingCopies)
         m_workingSet.files().deleteWorkingCopies();
+    if (decision.action == SetOpening::Decision::Action::AskForKey) {
+        m_sealHeader = decision.header;
         m_Label2->hide();
         m_Text1->setFocus();
         return true;
     }
 
-    const QString firstLine = CodePage::decode(check.firstLines[0]);
     if (!offerKeptChanges())
         return false;
     m_main = m_loadMainWindow();
@@ -125,69 +106,23 @@ bool PasswordCheckDialog::load()
         m_done = true;
         return false;
     }
-    m_main->setPasswordLine(firstLine);
+    m_workingSet.setPasswordLine(decision.passwordLine);
 
-    if (firstLine != Scrambler::scramblePassword(DataFileSet::initialPassword()))
+    if (!decision.showHint)
         m_Label2->hide();
     m_Text1->setFocus();
     return true;
 }
 
-bool PasswordCheckDialog::refuse(const DataFileSet::SetCheck::Refusal& refusal)
+bool PasswordCheckDialog::refuse(const SetOpening::Decision& decision)
 {
-    using Reason = DataFileSet::SetCheck::Reason;
-    const Reason reason = refusal.reason;
-    const QString name = DataFileSet::fileName(refusal.file);
-    QString text;
-    switch (reason) {
-    case Reason::Missing:
-        text = name + QStringLiteral(" File is not found. If there is a file missing of 5, it can not work...");
-        break;
-    case Reason::PasswordsDiffer:
-        text = QStringLiteral(
-            "The passwords of the 5 files are not the same. You have to carry all 5 *.mdf files everytime...");
-        if (refusal.encrypted)
-            text += QStringLiteral("\n\n%1 is not a file of the same encrypted set as the others.").arg(name);
-        break;
-    case Reason::Damaged:
-        text = QStringLiteral("%1 cannot be opened: it is damaged, cut short, or not encrypted like the other data "
-                              "files.")
-                   .arg(name);
-        break;
-    case Reason::UnknownVersion:
-        text =
-            QStringLiteral("%1 was encrypted by a later version of KESENOT, which this version cannot read.").arg(name);
-        break;
-    case Reason::NotUsable:
-        text = QStringLiteral("%1 in the data folder %2 cannot be used: %3. No data file was read or changed.")
-                   .arg(name, m_session.places().dataFolder(), refusal.detail);
-        break;
-    case Reason::BadStructure:
-        text = QStringLiteral("%1 is damaged at line %2: %3. KESENOT does not open it, so that no change is built "
-                              "on a file it cannot read whole. No data file was changed.")
-                   .arg(name)
-                   .arg(refusal.line)
-                   .arg(refusal.detail);
-        break;
-    case Reason::Exchanged:
-        text = QStringLiteral("%1 holds the data of %2: the encrypted data files were exchanged or renamed. KESENOT "
-                              "does not open them, so that no record lands in the wrong place. No data file was "
-                              "changed.")
-                   .arg(name, refusal.detail);
-        break;
-    case Reason::OtherSave:
-        text = QStringLiteral("%1 is not from the same save as the other encrypted data files: an older or newer copy "
-                              "of it was put among them. KESENOT does not open the set, so that no change is lost or "
-                              "mixed. No data file was changed.")
-                   .arg(name);
-        break;
-    }
-    m_session.prompter().message(this, text);
+    const SetOpening::Refusal& refusal = *decision.refusal;
+    m_session.prompter().message(this, SetOpening::message(refusal, m_session.places().dataFolder()));
 
-    const bool refusedEncrypted = m_sealHeader.has_value() || isPartlyEncrypted(m_workingSet.files());
-    if (const auto backup = backupThatOpens(refusedEncrypted)) {
-        const QString which = reason == Reason::PasswordsDiffer
-                                  ? QStringLiteral("%1 does not belong with the other data files. ").arg(name)
+    if (const auto backup = backupThatOpens(decision.encrypted)) {
+        const QString which = refusal.reason == DataFileSet::SetCheck::Reason::PasswordsDiffer
+                                  ? QStringLiteral("%1 does not belong with the other data files. ")
+                                        .arg(DataFileSet::fileName(refusal.file))
                                   : QString();
         const bool restore = m_session.prompter().question(
             this, which + QStringLiteral("KESENOT can put the newest backup of the data files that opens whole, of "
@@ -223,13 +158,8 @@ std::optional<Backups::Entry> PasswordCheckDialog::backupThatOpens(bool refusedE
         password.reset();
         keys.clear();
     };
-    for (const Backups::Entry& backup : Backups::inOfferOrder(places)) {
-        if (m_triedBackups.contains(backup.name) || Backups::holdsTheDataFolderSet(places, backup))
-            continue;
+    for (const Backups::Entry& backup : SetOpening::backupsToOffer(places, refusedEncrypted, m_triedBackups)) {
         if (!backup.encrypted) {
-            // A scrambled set in place of an encrypted one would switch the protection off without a word.
-            if (refusedEncrypted)
-                continue;
             forget();
             return backup;
         }
@@ -258,8 +188,7 @@ std::optional<Backups::Entry> PasswordCheckDialog::backupThatOpens(bool refusedE
             }
             if (!key)
                 break; // not enough memory for this one's key
-            const DataFileSet::Unlock outcome =
-                DataFileSet(Places(backup.path, places.workFolder())).opensWith(*key, *password).outcome;
+            const DataFileSet::Unlock outcome = SetOpening::backupOpens(places, backup, *key, *password);
             if (outcome == DataFileSet::Unlock::Opened) {
                 forget();
                 return backup;
@@ -375,34 +304,24 @@ void PasswordCheckDialog::openEncryptedSet()
         return;
     }
     const DataFileSet::UnlockResult result = m_workingSet.files().unlock(typed, std::move(key));
-    // What the password windows compare with, as they do for a scrambled set; the typed bytes go.
-    const QString passwordLine = CodePage::decode(Scrambler::scramble(typed));
+    const SetOpening::Decision decision = SetOpening::afterUnlock(result, typed);
+    // The typed bytes go; the set keeps its password line once it has opened.
     sodium_memzero(typed.data(), size_t(typed.size()));
 
-    switch (result.outcome) {
-    case DataFileSet::Unlock::WrongPassword:
+    switch (decision.action) {
+    case SetOpening::Decision::Action::WrongPassword:
         tryAgain();
         return;
-    case DataFileSet::Unlock::Failed:
-        m_session.prompter().message(this, QStringLiteral("KESENOT could not make the key of the data files: there "
-                                                          "is not enough memory."));
+    case SetOpening::Decision::Action::End:
+        m_session.prompter().message(this, decision.message);
         end(1);
         return;
-    case DataFileSet::Unlock::Damaged:
-    case DataFileSet::Unlock::PasswordsDiffer:
-    case DataFileSet::Unlock::OtherSave:
-    case DataFileSet::Unlock::BadStructure: {
-        using Reason = DataFileSet::SetCheck::Reason;
-        const Reason reason = result.outcome == DataFileSet::Unlock::Damaged           ? Reason::Damaged
-                              : result.outcome == DataFileSet::Unlock::PasswordsDiffer ? Reason::PasswordsDiffer
-                              : result.outcome == DataFileSet::Unlock::OtherSave       ? Reason::OtherSave
-                                                                                       : Reason::BadStructure;
-        const auto bad = result.badLine.value_or(DataFileSet::BadLine{});
-        if (refuse({reason, result.file, true, bad.what, bad.line}) && !load())
+    case SetOpening::Decision::Action::Refuse:
+        if (refuse(decision) && !load())
             hide();
         return;
-    }
-    case DataFileSet::Unlock::Opened:
+    case SetOpening::Decision::Action::Open:
+    case SetOpening::Decision::Action::AskForKey:
         break;
     }
     if (!offerKeptChanges()) {
@@ -414,7 +333,7 @@ void PasswordCheckDialog::openEncryptedSet()
         m_done = true;
         return;
     }
-    m_main->setPasswordLine(passwordLine);
+    m_workingSet.setPasswordLine(decision.passwordLine);
     openMainWindow();
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/Backups.h"
 #include "store/DataFileSet.h"
+#include "store/SetOpening.h"
 
 #include <QDialog>
 
@@ -49,10 +50,9 @@ private:
     void openEncryptedSet();
     // The set cannot be opened: its reason is shown and the newest backup offered. True when the backup was
     // put in place and the start goes on with it.
-    bool refuse(const DataFileSet::SetCheck::Refusal& refusal);
-    // The first backup that opens whole and may take the refused set's place: daily backups before sets kept
-    // before a restore, never the refused set itself, none tried before in this run, and no scrambled one in
-    // place of an encrypted set. An encrypted backup is opened with the password asked for.
+    bool refuse(const SetOpening::Decision& decision);
+    // The first backup that opens whole and may take the refused set's place, of those offered; an encrypted
+    // backup is opened with the password asked for.
     std::optional<Backups::Entry> backupThatOpens(bool refusedEncrypted);
     void end(int exitCode);
     // Changes an earlier run could not save wait for the user's word before anything is loaded; false when the

@@ -9,6 +9,5 @@ class PasswordHolder
 public:
     virtual ~PasswordHolder() = default;
     virtual QString passwordLine() const = 0;
-    virtual void setPasswordLine(const QString& line) = 0;
     virtual void showMainWindow() = 0;
 };
