@@ -1,6 +1,6 @@
 // The settings file and the conversion of a whole set that it can start, on files made of the input.
 #include "FuzzInput.h"
-#include "app/RegionalSettings.h"
+#include "store/RegionalConversion.h"
 #include "store/Scrambler.h"
 
 #include <QDir>
@@ -16,18 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QDir().mkpath(places.workFolder());
 
     // The first line or two decide the settings; the whole input is every data file as well.
-    LineFile::write(places.dataPath(RegionalSettings::fileName()), in.lines.mid(0, 3), nullptr);
-    const DataFileSet set(places);
+    LineFile::write(places.dataPath(RegionalConversion::fileName()), in.lines.mid(0, 3), nullptr);
+    DataFileSet set(places);
     QList<QByteArray> scrambled;
     for (const QByteArray& line : in.lines)
         scrambled.append(Scrambler::scramble(line));
     for (DataFile f : DataFileSet::files())
         LineFile::write(set.atRestPath(f), scrambled, nullptr);
 
-    const RegionalSettings::Check check = RegionalSettings::check(places, in.rules());
-    if (check.status == RegionalSettings::Status::Ok && check.needsConversion()) {
+    const RegionalConversion::Check check = RegionalConversion::check(places, in.rules());
+    if (check.status == RegionalConversion::Status::Ok && check.needsConversion()) {
         QString error;
-        RegionalSettings::convert(set, check, QLatin1Char('/'), &error);
+        RegionalConversion::convert(set, check, QLatin1Char('/'), &error);
         // Converted or not, every file keeps its number of lines.
         for (DataFile f : DataFileSet::files()) {
             if (LineFile::read(set.atRestPath(f)).lines.size() != in.lines.size())
@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     for (const QString& line : in.text)
-        RegionalSettings::swapDate(line, QLatin1Char('.'));
+        RegionalConversion::swapDate(line, QLatin1Char('.'));
     return 0;
 }

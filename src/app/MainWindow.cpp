@@ -191,7 +191,7 @@ bool MainWindow::load()
 
     QString told;
     QString mendError;
-    if (!RegionalSettings::mendFromSealedRules(m_workingSet.files(), &told, &mendError))
+    if (!RegionalConversion::mendFromSealedRules(m_workingSet.files(), &told, &mendError))
         return endFromLoad(QStringLiteral("AYIRAC.MDF does not match the regional settings sealed in the encrypted "
                                           "data files, and it could not be written again. No data file was "
                                           "changed.\n\n") +
@@ -199,16 +199,16 @@ bool MainWindow::load()
                            1);
     if (!told.isEmpty())
         m_session.prompter().message(this, told);
-    const RegionalSettings::Check check = RegionalSettings::check(m_session.places(), m_session.rules());
-    if (check.status != RegionalSettings::Status::Ok)
+    const RegionalConversion::Check check = RegionalConversion::check(m_session.places(), m_session.rules());
+    if (check.status != RegionalConversion::Status::Ok)
         return endFromLoad(RegionalSettings::message(check.status), 1);
     m_state.dateOrder = check.dateOrder;
     m_TARIHCI->setText(m_state.dateOrder);
 
-    const QChar dateSeparator = RegionalSettings::dateSeparator(m_session.rules(), m_session.clock().today());
-    const auto convert = [&](const RegionalSettings::Check& from) {
+    const QChar dateSeparator = RegionalConversion::dateSeparator(m_session.rules(), m_session.clock().today());
+    const auto convert = [&](const RegionalConversion::Check& from) {
         QString error;
-        if (RegionalSettings::convert(m_workingSet.files(), from, dateSeparator, &error))
+        if (RegionalConversion::convert(m_workingSet.files(), from, dateSeparator, &error))
             return true;
         return endFromLoad(QStringLiteral("The data files could not be converted to this machine's regional "
                                           "settings. No data file was changed.\n\n") +
@@ -232,14 +232,14 @@ bool MainWindow::load()
 
     // Files carried without their AYIRAC.MDF: their amounts would not read, and every total would leave
     // them out.
-    if (const auto found = RegionalSettings::carriedSeparator(m_workingSet.files(), m_state.separator)) {
+    if (const auto found = RegionalConversion::carriedSeparator(m_workingSet.files(), m_state.separator)) {
         if (!m_session.prompter().question(this, RegionalSettings::carriedQuestion(*found, m_state.separator))) {
             m_workingSet.files().deleteWorkingCopies();
             m_shutDown = true;
             m_session.endProgram(0);
             return false;
         }
-        RegionalSettings::Check carried = check;
+        RegionalConversion::Check carried = check;
         carried.storedSeparator = *found;
         carried.storedOrder = check.orderText; // the dates are as AYIRAC.MDF says
         if (!convert(carried))

@@ -57,13 +57,13 @@ struct Fixture
 
     bool convertFor(const RegionalRules& rules, QChar dateSeparator)
     {
-        const RegionalSettings::Check check = RegionalSettings::check(tmp.places(), rules);
-        if (check.status != RegionalSettings::Status::Ok)
+        const RegionalConversion::Check check = RegionalConversion::check(tmp.places(), rules);
+        if (check.status != RegionalConversion::Status::Ok)
             return false;
         if (!check.needsConversion())
             return true;
         QString error;
-        return RegionalSettings::convert(set, check, dateSeparator, &error);
+        return RegionalConversion::convert(set, check, dateSeparator, &error);
     }
 };
 
@@ -78,18 +78,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content"); // "-" for no file
         QTest::addColumn<int>("status");
-        QTest::newRow("missing") << QByteArray("-") << int(RegionalSettings::Status::Missing);
-        QTest::newRow("empty") << QByteArray() << int(RegionalSettings::Status::Corrupted);
-        QTest::newRow("one line") << QByteArray(",\r\n") << int(RegionalSettings::Status::Corrupted);
+        QTest::newRow("missing") << QByteArray("-") << int(RegionalConversion::Status::Missing);
+        QTest::newRow("empty") << QByteArray() << int(RegionalConversion::Status::Corrupted);
+        QTest::newRow("one line") << QByteArray(",\r\n") << int(RegionalConversion::Status::Corrupted);
         // A damaged line is never read as a change of the machine's rules.
         QTest::newRow("bad stored separator")
-            << QByteArray(";\r\ngg/aa/yyyy\r\n") << int(RegionalSettings::Status::Corrupted);
+            << QByteArray(";\r\ngg/aa/yyyy\r\n") << int(RegionalConversion::Status::Corrupted);
         QTest::newRow("damaged date order")
-            << QByteArray(",\r\ngg/aa/yyyX\r\n") << int(RegionalSettings::Status::Corrupted);
-        QTest::newRow("empty date order") << QByteArray(",\r\n\r\n") << int(RegionalSettings::Status::Corrupted);
-        QTest::newRow("two lines") << QByteArray(",\r\ngg/aa/yyyy\r\n") << int(RegionalSettings::Status::Ok);
-        QTest::newRow("no final line end") << QByteArray(",\r\ngg/aa/yyyy") << int(RegionalSettings::Status::Ok);
-        QTest::newRow("extra lines") << QByteArray(",\r\ngg/aa/yyyy\r\nmore\r\n") << int(RegionalSettings::Status::Ok);
+            << QByteArray(",\r\ngg/aa/yyyX\r\n") << int(RegionalConversion::Status::Corrupted);
+        QTest::newRow("empty date order") << QByteArray(",\r\n\r\n") << int(RegionalConversion::Status::Corrupted);
+        QTest::newRow("two lines") << QByteArray(",\r\ngg/aa/yyyy\r\n") << int(RegionalConversion::Status::Ok);
+        QTest::newRow("no final line end") << QByteArray(",\r\ngg/aa/yyyy") << int(RegionalConversion::Status::Ok);
+        QTest::newRow("extra lines") << QByteArray(",\r\ngg/aa/yyyy\r\nmore\r\n")
+                                     << int(RegionalConversion::Status::Ok);
     }
     void checkOfTheSettingsFile()
     {
@@ -98,9 +99,9 @@ private Q_SLOTS:
         TempFolders tmp;
         if (content != "-")
             TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), content);
-        const auto check = RegionalSettings::check(tmp.places(), commaDayFirst);
+        const auto check = RegionalConversion::check(tmp.places(), commaDayFirst);
         QCOMPARE(int(check.status), status);
-        if (check.status == RegionalSettings::Status::Ok) {
+        if (check.status == RegionalConversion::Status::Ok) {
             QCOMPARE(check.dateOrder, QStringLiteral("TUR"));
             QVERIFY(!check.needsConversion());
         }
@@ -108,11 +109,11 @@ private Q_SLOTS:
 
     void messagesAreExact()
     {
-        QCOMPARE(RegionalSettings::message(RegionalSettings::Status::Missing),
+        QCOMPARE(RegionalSettings::message(RegionalConversion::Status::Missing),
                  QStringLiteral("AYIRAC.MDF file not found..."));
-        QCOMPARE(RegionalSettings::message(RegionalSettings::Status::Corrupted),
+        QCOMPARE(RegionalSettings::message(RegionalConversion::Status::Corrupted),
                  QStringLiteral("AYIRAC.MDF File is corrunpted ....."));
-        QCOMPARE(RegionalSettings::message(RegionalSettings::Status::BadSeparator),
+        QCOMPARE(RegionalSettings::message(RegionalConversion::Status::BadSeparator),
                  QStringLiteral("System decimal separator must be . or ,   "));
     }
 
@@ -121,16 +122,16 @@ private Q_SLOTS:
         TempFolders tmp;
         TempFolders::writeAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")), ",\r\ngg/aa/yyyy\r\n");
         const auto check =
-            RegionalSettings::check(tmp.places(), RegionalRules(QChar(0x066B), true, QStringLiteral("d.M.yyyy")));
-        QCOMPARE(check.status, RegionalSettings::Status::BadSeparator);
+            RegionalConversion::check(tmp.places(), RegionalRules(QChar(0x066B), true, QStringLiteral("d.M.yyyy")));
+        QCOMPARE(check.status, RegionalConversion::Status::BadSeparator);
     }
 
     void dateOrderAndTARIHCI()
     {
-        QCOMPARE(RegionalSettings::dateOrderText(true), QStringLiteral("gg/aa/yyyy"));
-        QCOMPARE(RegionalSettings::dateOrderText(false), QStringLiteral("aa/gg/yyyy"));
-        QCOMPARE(RegionalSettings::dateOrder(true), QStringLiteral("TUR"));
-        QCOMPARE(RegionalSettings::dateOrder(false), QStringLiteral("ENG"));
+        QCOMPARE(RegionalConversion::dateOrderText(true), QStringLiteral("gg/aa/yyyy"));
+        QCOMPARE(RegionalConversion::dateOrderText(false), QStringLiteral("aa/gg/yyyy"));
+        QCOMPARE(RegionalConversion::dateOrder(true), QStringLiteral("TUR"));
+        QCOMPARE(RegionalConversion::dateOrder(false), QStringLiteral("ENG"));
     }
 
     void swapDate_data()
@@ -153,15 +154,15 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QChar, separator);
         QFETCH(QString, swapped);
-        QCOMPARE(RegionalSettings::swapDate(line, separator), swapped);
+        QCOMPARE(RegionalConversion::swapDate(line, separator), swapped);
     }
 
     void dateSeparatorOfTheMachine()
     {
         const QDate today(2026, 12, 12);
-        QCOMPARE(RegionalSettings::dateSeparator(commaDayFirst, today), QChar('.'));
-        QCOMPARE(RegionalSettings::dateSeparator(pointMonthFirst, today), QChar('/'));
-        QCOMPARE(RegionalSettings::dateSeparator(RegionalRules('.', false, QStringLiteral("yyyy-MM-dd")), today),
+        QCOMPARE(RegionalConversion::dateSeparator(commaDayFirst, today), QChar('.'));
+        QCOMPARE(RegionalConversion::dateSeparator(pointMonthFirst, today), QChar('/'));
+        QCOMPARE(RegionalConversion::dateSeparator(RegionalRules('.', false, QStringLiteral("yyyy-MM-dd")), today),
                  QChar('-'));
     }
 
@@ -183,8 +184,8 @@ private Q_SLOTS:
         QCOMPARE(fx.atRest(DataFile::KART), fx.kart);
 
         // A second start on the same machine changes nothing.
-        const auto check = RegionalSettings::check(fx.tmp.places(), pointMonthFirst);
-        QCOMPARE(check.status, RegionalSettings::Status::Ok);
+        const auto check = RegionalConversion::check(fx.tmp.places(), pointMonthFirst);
+        QCOMPARE(check.status, RegionalConversion::Status::Ok);
         QVERIFY(!check.needsConversion());
     }
 
@@ -243,7 +244,7 @@ private Q_SLOTS:
     void settingsForANewSet()
     {
         TempFolders tmp;
-        QVERIFY(RegionalSettings::writeForMachine(tmp.places(), commaMonthFirst, nullptr));
+        QVERIFY(RegionalConversion::writeForMachine(tmp.places(), commaMonthFirst, nullptr));
         QCOMPARE(TempFolders::readAll(tmp.places().dataPath(QStringLiteral("AYIRAC.MDF"))),
                  QByteArray(",\r\naa/gg/yyyy\r\n"));
         QVERIFY(!QFile::exists(tmp.places().dataPath(QStringLiteral("AKTARMA"))));

@@ -1,9 +1,9 @@
-#include "app/RegionalSettings.h"
 #include "cards/CardFile.h"
 #include "installments/InstallmentFile.h"
 #include "ledger/LedgerFile.h"
 #include "statements/StatementFile.h"
 #include "store/RecordFile.h"
+#include "store/RegionalConversion.h"
 #include "store/Scrambler.h"
 #include "support/TestRun.h"
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         const DataFileSet::SetCheck check = set.checkSet();
         QVERIFY(!check.refusal());
-        QCOMPARE(RegionalSettings::check(run.tmp.places(), kRules).status, RegionalSettings::Status::Ok);
+        QCOMPARE(RegionalConversion::check(run.tmp.places(), kRules).status, RegionalConversion::Status::Ok);
         set.setPasswordLine(kPassword);
         QString error;
         QVERIFY2(run.workingSet->files().makeWorkingCopies(&error), qPrintable(error));
@@ -126,7 +126,7 @@ private Q_SLOTS:
         DataFileSet& set = run.workingSet->files();
         QString error;
         QVERIFY(set.writeSuppliedSet(&error));
-        QVERIFY(RegionalSettings::writeForMachine(run.tmp.places(), kRules, &error));
+        QVERIFY(RegionalConversion::writeForMachine(run.tmp.places(), kRules, &error));
         set.setPasswordLine("kuzgun");
         QVERIFY(run.workingSet->files().makeWorkingCopies(&error));
         QVERIFY2(set.changePassword(kPassword, &error), qPrintable(error));
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
         // Set KESENOT_WRITE_SAMPLE to a folder to get the files anew after a deliberate change of the format.
         const QString writeTo = qEnvironmentVariable("KESENOT_WRITE_SAMPLE");
-        QStringList names{RegionalSettings::fileName()};
+        QStringList names{RegionalConversion::fileName()};
         for (DataFile f : DataFileSet::files())
             names.append(DataFileSet::fileName(f));
         for (const QString& name : names) {

@@ -1,0 +1,221 @@
+#include "RegionalConversion.h"
+
+#include "platform/CodePage.h"
+#include "store/AtRestWriter.h"
+#include "store/LineFile.h"
+
+#include <QFile>
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+} // namespace
+
+QString RegionalConversion::dateOrderText(bool dayFirst)
+{
+    return dayFirst ? QStringLiteral("gg/aa/yyyy") : QStringLiteral("aa/gg/yyyy");
+}
+
+QString RegionalConversion::dateOrder(bool dayFirst)
+{
+    return dayFirst ? QStringLiteral("TUR") : QStringLiteral("ENG");
+}
+
+RegionalConversion::Check RegionalConversion::check(const Places& places, const RegionalRules& rules)
+{
+    Check c;
+    c.AYIRAC = AmountText::machineSeparator(rules);
+    c.orderText = dateOrderText(rules.dayFirst());
+    c.dateOrder = dateOrder(rules.dayFirst());
+
+    const QString path = places.dataPath(fileName());
+    QByteArray content;
+    if (!LineFile::readRaw(path, &content).ok()) {
+        c.status = Status::Missing;
+        return c;
+    }
+    const QList<QByteArray> lines = LineFile::splitLines(content);
+    if (lines.size() < 2) {
+        c.status = Status::Corrupted;
+        return c;
+    }
+    c.storedSeparator = CodePage::decode(lines[0]);
+    c.storedOrder = CodePage::decode(lines[1]);
+
+    const auto isSeparator = [](const QString& s) {
+        return s == QLatin1String(".") || s == QLatin1String(",");
+    };
+    // A damaged line must never pass for a change of rules: it would convert every amount or swap every date.
+    if (!isSeparator(c.storedSeparator) ||
+        (c.storedOrder != dateOrderText(true) && c.storedOrder != dateOrderText(false))) {
+        c.status = Status::Corrupted;
+        return c;
+    }
+    if (!isSeparator(c.AYIRAC))
+        c.status = Status::BadSeparator;
+    return c;
+}
+
+bool RegionalConversion::mendFromSealedRules(const DataFileSet& set, QString* told, QString* error)
+{
+    const std::optional<QByteArray> bound = set.boundRules();
+    if (!bound)
+        return true;
+    const QString path = set.places().dataPath(fileName());
+    QByteArray onDisk;
+    LineFile::readRaw(path, &onDisk);
+    if (DataFileSet::rulesOf(onDisk) == *bound)
+        return true;
+    if (!AtRestWriter::replace(path, *bound, error))
+        return false;
+    const QList<QByteArray> lines = LineFile::splitLines(*bound);
+    *told = QStringLiteral("AYIRAC.MDF was changed outside KESENOT: the encrypted data files were written with "
+                           "\"%1\" as the decimal separator and dates as %2. KESENOT goes by the data files and has "
+                           "written AYIRAC.MDF again; no amount or date was converted because of the change.")
+                .arg(CodePage::decode(lines.value(0)), CodePage::decode(lines.value(1)));
+    return true;
+}
+
+QByteArray RegionalConversion::content(const QString& separator, const QString& order)
+{
+    return LineFile::joinLines({CodePage::encode(separator), CodePage::encode(order)});
+}
+
+bool RegionalConversion::write(const Places& places, const QString& separator, const QString& order, QString* error)
+{
+    return AtRestWriter::replace(places.dataPath(fileName()), content(separator, order), error);
+}
+
+bool RegionalConversion::writeForMachine(const Places& places, const RegionalRules& rules, QString* error)
+{
+    QString separator = AmountText::machineSeparator(rules);
+    if (separator != QLatin1String(".") && separator != QLatin1String(","))
+        separator = QStringLiteral(".");
+    return write(places, separator, dateOrderText(rules.dayFirst()), error);
+}
+
+QString RegionalConversion::swapDate(const QString& line, QChar newSeparator)
+{
+    const qsizetype n = line.size();
+    if (n < 8 || line[n - 1] != QLatin1Char(' '))
+        return line;
+    for (qsizetype i = n - 5; i < n - 1; ++i) {
+        if (!isDigit(line[i]))
+            return line;
+    }
+    const QChar old = line[n - 6];
+    if (isDigit(old))
+        return line;
+    const qsizetype p1 = line.indexOf(old);
+    const qsizetype p2 = line.lastIndexOf(old);
+    if (p1 == p2)
+        return line;
+    const QString first = line.left(p1);
+    const QString middle = line.mid(p1 + 1, p2 - p1 - 1);
+    const QString year = line.mid(p2 + 1, 4);
+    return middle + newSeparator + first + newSeparator + year + QLatin1Char(' ');
+}
+
+QChar RegionalConversion::dateSeparator(const RegionalRules& rules, const QDate& today)
+{
+    const QString text = rules.dateText(today);
+    const qsizetype n = text.size();
+    if (n >= 5 && !isDigit(text[n - 5]))
+        return text[n - 5];
+    // A pattern that does not end in the year: its first separator.
+    for (QChar c : text) {
+        if (!isDigit(c))
+            return c;
+    }
+    return QLatin1Char('/');
+}
+
+bool RegionalConversion::isAmountLine(DataFile file, qsizetype index)
+{
+    const qsizetype inRecord = index % DataFileSet::recordLines(file);
+    switch (file) {
+    case DataFile::DATA:
+        return inRecord > 0 && (inRecord - 1) % 2 == 1; // after the marker: description, amount, ...
+    case DataFile::TAKSIT:
+        return inRecord == 2;
+    case DataFile::EKSTREODENECEK:
+    case DataFile::EKSTREODENEN:
+        return inRecord == 1;
+    case DataFile::KART:
+        break;
+    }
+    return false;
+}
+
+std::optional<QString> RegionalConversion::carriedSeparator(const DataFileSet& set, const QString& separator)
+{
+    const RegionalRules point(QLatin1Char('.'), true, QStringLiteral("d.M.yyyy"));
+    const RegionalRules comma(QLatin1Char(','), true, QStringLiteral("d.M.yyyy"));
+    int pointOnly = 0;
+    int commaOnly = 0;
+    for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN}) {
+        const LineFile::ReadResult read = set.readWorkingCopy(f);
+        if (!read.ok())
+            continue;
+        for (qsizetype i = 1; i < read.lines.size(); ++i) {
+            if (!isAmountLine(f, i - 1))
+                continue;
+            const QString amount = CodePage::decode(read.lines[i]);
+            const bool asPoint = point.readNumber(amount).has_value();
+            const bool asComma = comma.readNumber(amount).has_value();
+            if (asPoint && !asComma)
+                ++pointOnly;
+            else if (asComma && !asPoint)
+                ++commaOnly;
+        }
+    }
+    const QString found = pointOnly > 0 && commaOnly == 0   ? QStringLiteral(".")
+                          : commaOnly > 0 && pointOnly == 0 ? QStringLiteral(",")
+                                                            : QString();
+    if (found.isEmpty() || found == separator)
+        return std::nullopt;
+    return found;
+}
+
+bool RegionalConversion::convert(DataFileSet& set, const Check& check, QChar newDateSeparator, QString* error)
+{
+    const QByteArray oldSep = CodePage::encode(check.storedSeparator);
+    const QByteArray newSep = CodePage::encode(check.AYIRAC);
+    const bool swapDates = check.dateOrderChanged();
+    const auto amount = [&](QByteArray& line) {
+        line.replace(oldSep, newSep);
+    };
+
+    // Only amount lines change; descriptions, markers and password lines are kept as typed.
+    const auto convertFile = [&](DataFile file) {
+        return set.rewriteWorkingCopy(
+            file,
+            [&](QList<QByteArray> records) {
+                const int size = DataFileSet::recordLines(file);
+                for (qsizetype i = 0; i < records.size(); ++i) {
+                    if (isAmountLine(file, i))
+                        amount(records[i]);
+                    else if (file == DataFile::TAKSIT && i % size == 1 && swapDates)
+                        records[i] = CodePage::encode(swapDate(CodePage::decode(records[i]), newDateSeparator));
+                }
+                return records;
+            },
+            error);
+    };
+
+    bool ok = set.makeWorkingCopies(error);
+    for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN}) {
+        // A file missing at rest has no working copy to convert.
+        if (!ok || !LineFile::exists(set.workingPath(f)))
+            continue;
+        ok = convertFile(f);
+    }
+    if (!ok)
+        return false;
+    // The converted files and the settings that describe them change together or not at all.
+    return set.commitAll(error, {{fileName(), content(check.AYIRAC, check.orderText)}});
+}
