@@ -45,36 +45,36 @@ PasswordChangeDialog::PasswordChangeDialog(Session& session, WorkingSet& working
     };
 
     label("Label1", "Your password", Twips::rect(120, 240, 1335, 375));
-    m_Text1 = passwordBox("Text1", Twips::rect(1560, 240, 3375, 285));
+    m_currentPassword = passwordBox("Text1", Twips::rect(1560, 240, 3375, 285));
     label("Label2", "New Password", Twips::rect(120, 960, 1335, 375));
-    m_Text2 = passwordBox("Text2", Twips::rect(1560, 960, 3375, 285));
+    m_newPassword = passwordBox("Text2", Twips::rect(1560, 960, 3375, 285));
     label("Label3", "New Pass. Again", Twips::rect(120, 1440, 1335, 375));
-    m_Text3 = passwordBox("Text3", Twips::rect(1560, 1440, 3375, 285));
+    m_newPasswordAgain = passwordBox("Text3", Twips::rect(1560, 1440, 3375, 285));
 
-    auto* Command1 =
+    auto* okButton =
         Widgets::button(QStringLiteral("OK"), QStringLiteral("Command1"), this, Twips::rect(960, 2040, 1335, 495));
-    auto* Command2 =
+    auto* cancelButton =
         Widgets::button(QStringLiteral("CANCEL"), QStringLiteral("Command2"), this, Twips::rect(2760, 2040, 1335, 495));
 
     // Made in the order they stand, so Tab goes down the boxes to OK and CANCEL; typing starts at once.
-    m_Text1->setFocus();
+    m_currentPassword->setFocus();
 
-    connect(Command1, &QPushButton::clicked, this, &PasswordChangeDialog::confirm);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    for (QLineEdit* box : {m_Text1, m_Text2, m_Text3})
+    connect(okButton, &QPushButton::clicked, this, &PasswordChangeDialog::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* box : {m_currentPassword, m_newPassword, m_newPasswordAgain})
         connect(box, &QLineEdit::returnPressed, this, &PasswordChangeDialog::confirm);
 }
 
 void PasswordChangeDialog::confirm()
 {
-    if (Scrambler::scramblePassword(m_Text1->text()) != m_holder.passwordLine()) {
+    if (Scrambler::scramblePassword(m_currentPassword->text()) != m_holder.passwordLine()) {
         m_session.prompter().message(this, QStringLiteral("Your password is wrong..."));
-    } else if (m_Text3->text() != m_Text2->text()) {
+    } else if (m_newPasswordAgain->text() != m_newPassword->text()) {
         m_session.prompter().message(this, QStringLiteral("Your new password and the repetition is not the same !!!!"));
-    } else if (m_Text2->text().isEmpty()) {
+    } else if (m_newPassword->text().isEmpty()) {
         m_session.prompter().message(this, QStringLiteral("Password can not be empty.."));
-    } else if (m_workingSet.files().isEncrypted() &&
-               (m_Text2->text() == DataFileSet::initialPassword() || m_Text2->text().size() < kEncryptedMinimum)) {
+    } else if (m_workingSet.files().isEncrypted() && (m_newPassword->text() == DataFileSet::initialPassword() ||
+                                                      m_newPassword->text().size() < kEncryptedMinimum)) {
         // The key of an encrypted set is only as strong as its password; the initial one is shown to everyone.
         m_session.prompter().message(
             this, QStringLiteral("The data files are encrypted with your password, so the new password must have at "
@@ -83,7 +83,7 @@ void PasswordChangeDialog::confirm()
                       .arg(kEncryptedMinimum));
     } else {
         QString error;
-        const QByteArray newLine = CodePage::encode(m_Text2->text());
+        const QByteArray newLine = CodePage::encode(m_newPassword->text());
         DataFileSet& files = m_workingSet.files();
         // The key the change replaces opens the backups sealed with it, so they can be sealed with the new one.
         const std::unique_ptr<SetKey> previousKey = files.key() ? Backups::copyKey(*files.key()) : nullptr;

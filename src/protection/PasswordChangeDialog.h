@@ -24,7 +24,7 @@ private:
     Session& m_session;
     WorkingSet& m_workingSet;
     PasswordHolder& m_holder;
-    QLineEdit* m_Text1 = nullptr;
-    QLineEdit* m_Text2 = nullptr;
-    QLineEdit* m_Text3 = nullptr;
+    QLineEdit* m_currentPassword = nullptr;
+    QLineEdit* m_newPassword = nullptr;
+    QLineEdit* m_newPasswordAgain = nullptr;
 };

@@ -45,40 +45,40 @@ PasswordCheckDialog::PasswordCheckDialog(Session& session, WorkingSet& workingSe
     QFont normal = font();
     normal.setBold(false);
 
-    m_Label2 = new QLabel(QStringLiteral("First password is (kuzgun)"), frame);
-    m_Label2->setObjectName(QStringLiteral("Label2"));
-    m_Label2->setFont(normal);
-    m_Label2->setGeometry(Twips::rect(240, 360, 4335, 255));
+    m_initialPasswordHint = new QLabel(QStringLiteral("First password is (kuzgun)"), frame);
+    m_initialPasswordHint->setObjectName(QStringLiteral("Label2"));
+    m_initialPasswordHint->setFont(normal);
+    m_initialPasswordHint->setGeometry(Twips::rect(240, 360, 4335, 255));
 
-    auto* Label1 = new QLabel(QStringLiteral("Please enter your password..."), frame);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(normal);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setGeometry(Twips::rect(240, 720, 1695, 495));
+    auto* prompt = new QLabel(QStringLiteral("Please enter your password..."), frame);
+    prompt->setObjectName(QStringLiteral("Label1"));
+    prompt->setFont(normal);
+    prompt->setWordWrap(true);
+    prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    prompt->setGeometry(Twips::rect(240, 720, 1695, 495));
 
-    m_Text1 = new QLineEdit(frame);
-    m_Text1->setObjectName(QStringLiteral("Text1"));
-    m_Text1->setFont(normal);
-    m_Text1->setEchoMode(QLineEdit::Password);
-    m_Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    m_Text1->setGeometry(Twips::rect(2040, 720, 2535, 285));
-    CodePageFilter::attach(m_Text1);
+    m_passwordBox = new QLineEdit(frame);
+    m_passwordBox->setObjectName(QStringLiteral("Text1"));
+    m_passwordBox->setFont(normal);
+    m_passwordBox->setEchoMode(QLineEdit::Password);
+    m_passwordBox->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    m_passwordBox->setGeometry(Twips::rect(2040, 720, 2535, 285));
+    CodePageFilter::attach(m_passwordBox);
 
-    auto* Command1 =
+    auto* okButton =
         Widgets::button(QStringLiteral("OK"), QStringLiteral("Command1"), frame, Twips::rect(720, 1200, 2175, 375));
-    Command1->setFont(normal);
-    auto* Command2 = Widgets::button(QStringLiteral("CANCEL"), QStringLiteral("Command2"), frame,
-                                     Twips::rect(3240, 1200, 2175, 375));
-    Command2->setFont(normal);
+    okButton->setFont(normal);
+    auto* cancelButton = Widgets::button(QStringLiteral("CANCEL"), QStringLiteral("Command2"), frame,
+                                         Twips::rect(3240, 1200, 2175, 375));
+    cancelButton->setFont(normal);
 
-    setTabOrder(m_Text1, Command1);
-    setTabOrder(Command1, Command2);
+    setTabOrder(m_passwordBox, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    connect(Command1, &QPushButton::clicked, this, &PasswordCheckDialog::confirm);
-    connect(Command2, &QPushButton::clicked, this, &PasswordCheckDialog::cancel);
+    connect(okButton, &QPushButton::clicked, this, &PasswordCheckDialog::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &PasswordCheckDialog::cancel);
     // Enter in the password box checks the password, like OK.
-    connect(m_Text1, &QLineEdit::returnPressed, this, &PasswordCheckDialog::confirm);
+    connect(m_passwordBox, &QLineEdit::returnPressed, this, &PasswordCheckDialog::confirm);
 }
 
 bool PasswordCheckDialog::load()
@@ -94,8 +94,8 @@ bool PasswordCheckDialog::load()
         m_workingSet.files().deleteWorkingCopies();
     if (decision.action == SetOpening::Decision::Action::AskForKey) {
         m_sealHeader = decision.header;
-        m_Label2->hide();
-        m_Text1->setFocus();
+        m_initialPasswordHint->hide();
+        m_passwordBox->setFocus();
         return true;
     }
 
@@ -109,8 +109,8 @@ bool PasswordCheckDialog::load()
     m_workingSet.setPasswordLine(decision.passwordLine);
 
     if (!decision.showHint)
-        m_Label2->hide();
-    m_Text1->setFocus();
+        m_initialPasswordHint->hide();
+    m_passwordBox->setFocus();
     return true;
 }
 
@@ -267,7 +267,7 @@ void PasswordCheckDialog::confirm()
     }
     if (!m_main)
         return;
-    if (Scrambler::scramblePassword(m_Text1->text()) == m_main->passwordLine())
+    if (Scrambler::scramblePassword(m_passwordBox->text()) == m_main->passwordLine())
         openMainWindow();
     else
         tryAgain();
@@ -283,21 +283,21 @@ void PasswordCheckDialog::openMainWindow()
 void PasswordCheckDialog::tryAgain()
 {
     m_session.prompter().message(this, QStringLiteral("Password is incorrect... PLease check it."));
-    m_Text1->clear();
-    m_Text1->setFocus();
+    m_passwordBox->clear();
+    m_passwordBox->setFocus();
 }
 
 void PasswordCheckDialog::openEncryptedSet()
 {
-    QByteArray typed = CodePage::encode(m_Text1->text());
-    m_Text1->clear();
+    QByteArray typed = CodePage::encode(m_passwordBox->text());
+    m_passwordBox->clear();
     std::unique_ptr<SetKey> key;
     {
         BusyCursor busy;
-        m_Text1->setEnabled(false);
+        m_passwordBox->setEnabled(false);
         const SealHeader header = *m_sealHeader;
         key = BackgroundTask::run([&] { return SealedFile::deriveKey(typed, header); });
-        m_Text1->setEnabled(true);
+        m_passwordBox->setEnabled(true);
     }
     if (m_session.hasEnded()) {
         sodium_memzero(typed.data(), size_t(typed.size()));

@@ -69,6 +69,6 @@ private:
     // The backups put in place in this run: one that is refused in its turn is not offered again.
     QStringList m_triedBackups;
 
-    QLabel* m_Label2 = nullptr;
-    QLineEdit* m_Text1 = nullptr;
+    QLabel* m_initialPasswordHint = nullptr;
+    QLineEdit* m_passwordBox = nullptr;
 };
