@@ -82,39 +82,39 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     m_scroll->setWidget(central);
     setCentralWidget(m_scroll);
 
-    m_SSTab1 = new QTabWidget(central);
-    m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs = new QTabWidget(central);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
     for (const char* caption : {"MONEY IN && OUT", "INSTALLMENT SHOPPING", "EXTRACT RECORDS", "CARD INFORMATIONS"}) {
         auto* page = new QWidget;
-        m_SSTab1->addTab(page, QString::fromLatin1(caption));
+        m_tabs->addTab(page, QString::fromLatin1(caption));
     }
-    const int tabBarHeight = m_SSTab1->tabBar()->sizeHint().height();
+    const int tabBarHeight = m_tabs->tabBar()->sizeHint().height();
     const int tabsHeight = tabBarHeight + px(kPageHeight);
-    m_SSTab1->setGeometry(0, 0, px(kWidth), tabsHeight);
+    m_tabs->setGeometry(0, 0, px(kWidth), tabsHeight);
 
     m_ledgerModel = new LedgerModel(workingSet, session.rules(), this);
-    m_ledger = new LedgerTab(session, *m_ledgerModel, m_state, m_SSTab1->widget(0));
+    m_ledger = new LedgerTab(session, *m_ledgerModel, m_state, m_tabs->widget(0));
     m_installmentModel = new InstallmentModel(workingSet, session.rules(), session.clock(), this);
-    m_installments = new InstallmentTab(session, *m_installmentModel, m_state, m_SSTab1->widget(1));
+    m_installments = new InstallmentTab(session, *m_installmentModel, m_state, m_tabs->widget(1));
     m_statementModel = new StatementModel(workingSet, session.rules(), this);
-    m_statements = new StatementTab(session, *m_statementModel, m_state, m_SSTab1->widget(2));
+    m_statements = new StatementTab(session, *m_statementModel, m_state, m_tabs->widget(2));
     m_cardModel = new CardModel(workingSet, this);
-    m_cards = new CardTab(session, *m_cardModel, m_SSTab1->widget(3));
+    m_cards = new CardTab(session, *m_cardModel, m_tabs->widget(3));
     connectReports();
     connect(m_statements, &StatementTab::endRequested, this, &MainWindow::shutdown);
 
     // AYIRAÇ is shown read-only: it is what the machine uses, not something to edit.
-    m_AYIRAC = new QLineEdit(central);
-    m_AYIRAC->setObjectName(QStringLiteral("AYIRAÇ"));
-    m_AYIRAC->setReadOnly(true);
-    m_AYIRAC->setFrame(false);
-    m_AYIRAC->setGeometry(0, tabsHeight + 1, px(375), px(285));
+    m_separatorBox = new QLineEdit(central);
+    m_separatorBox->setObjectName(QStringLiteral("AYIRAÇ"));
+    m_separatorBox->setReadOnly(true);
+    m_separatorBox->setFrame(false);
+    m_separatorBox->setGeometry(0, tabsHeight + 1, px(375), px(285));
 
-    m_TARIHCI = new QLineEdit(central);
-    m_TARIHCI->setObjectName(QStringLiteral("TARIHCI"));
-    m_TARIHCI->setReadOnly(true);
-    m_TARIHCI->setFrame(false);
-    m_TARIHCI->setGeometry(px(375), tabsHeight + 1, px(495), px(285));
+    m_dateOrderBox = new QLineEdit(central);
+    m_dateOrderBox->setObjectName(QStringLiteral("TARIHCI"));
+    m_dateOrderBox->setReadOnly(true);
+    m_dateOrderBox->setFrame(false);
+    m_dateOrderBox->setGeometry(px(375), tabsHeight + 1, px(495), px(285));
 
     // Shown while the data folder is missing changes, so a failed save can never pass for a saved one. It
     // stands at the bottom of the visible part, so scrolled contents never hide it.
@@ -130,28 +130,28 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     connect(&m_workingSet, &WorkingSet::problem, this,
             [this](const QString& message) { m_session.prompter().message(this, message); });
 
-    m_dosya = menuBar()->addMenu(QStringLiteral("File"));
-    m_dosya->setObjectName(QStringLiteral("dosya"));
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("File"));
+    m_fileMenu->setObjectName(QStringLiteral("dosya"));
     auto* commands = new ProtectionCommands(session, workingSet, *this, this);
     connect(commands, &ProtectionCommands::endRequested, this, &MainWindow::shutdown);
     const auto entry = [&](const char* name, const char* caption, void (ProtectionCommands::*run)()) {
-        QAction* a = m_dosya->addAction(QString::fromLatin1(caption));
+        QAction* a = m_fileMenu->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, commands, run);
     };
     entry("encryptDataFiles", "Encrypt Data Files...", &ProtectionCommands::encrypt);
     entry("removeEncryption", "Remove Encryption...", &ProtectionCommands::removeEncryption);
-    m_dosya->addSeparator();
+    m_fileMenu->addSeparator();
     entry("restoreBackup", "Restore a Backup...", &ProtectionCommands::restoreBackup);
-    m_dosya->addSeparator();
-    m_cikis = m_dosya->addAction(QStringLiteral("Exit"));
-    m_cikis->setObjectName(QStringLiteral("cikis"));
-    m_cikis->setShortcut(QKeySequence::Quit);
-    connect(m_cikis, &QAction::triggered, this, &MainWindow::shutdown);
+    m_fileMenu->addSeparator();
+    m_exitAction = m_fileMenu->addAction(QStringLiteral("Exit"));
+    m_exitAction->setObjectName(QStringLiteral("cikis"));
+    m_exitAction->setShortcut(QKeySequence::Quit);
+    connect(m_exitAction, &QAction::triggered, this, &MainWindow::shutdown);
 
-    m_sifredegistir = menuBar()->addAction(QStringLiteral("Change Data Files Password"));
-    m_sifredegistir->setObjectName(QStringLiteral("sifredegistir"));
-    connect(m_sifredegistir, &QAction::triggered, this, &MainWindow::openPasswordChange);
+    m_passwordChangeAction = menuBar()->addAction(QStringLiteral("Change Data Files Password"));
+    m_passwordChangeAction->setObjectName(QStringLiteral("sifredegistir"));
+    connect(m_passwordChangeAction, &QAction::triggered, this, &MainWindow::openPasswordChange);
     buildHelpMenu();
     buildTray();
 
@@ -187,7 +187,7 @@ QString MainWindow::passwordLine() const
 bool MainWindow::load()
 {
     m_state.separator = AmountText::machineSeparator(m_session.rules());
-    m_AYIRAC->setText(m_state.separator);
+    m_separatorBox->setText(m_state.separator);
 
     QString told;
     QString mendError;
@@ -203,7 +203,7 @@ bool MainWindow::load()
     if (check.status != RegionalConversion::Status::Ok)
         return endFromLoad(RegionalSettings::message(check.status), 1);
     m_state.dateOrder = check.dateOrder;
-    m_TARIHCI->setText(m_state.dateOrder);
+    m_dateOrderBox->setText(m_state.dateOrder);
 
     const QChar dateSeparator = RegionalConversion::dateSeparator(m_session.rules(), m_session.clock().today());
     const auto convert = [&](const RegionalConversion::Check& from) {
@@ -463,12 +463,12 @@ void MainWindow::buildHelpMenu()
 
 void MainWindow::buildTray()
 {
-    m_popmenu = new QMenu(QStringLiteral("&Popup"), this);
-    m_popmenu->setObjectName(QStringLiteral("popmenu"));
-    QAction* show = m_popmenu->addAction(QStringLiteral("&Show"));
+    m_trayMenu = new QMenu(QStringLiteral("&Popup"), this);
+    m_trayMenu->setObjectName(QStringLiteral("popmenu"));
+    QAction* show = m_trayMenu->addAction(QStringLiteral("&Show"));
     show->setObjectName(QStringLiteral("popgöster"));
     connect(show, &QAction::triggered, this, &MainWindow::showFromTray);
-    QAction* exit = m_popmenu->addAction(QStringLiteral("&Exit"));
+    QAction* exit = m_trayMenu->addAction(QStringLiteral("&Exit"));
     exit->setObjectName(QStringLiteral("popçıkış"));
     connect(exit, &QAction::triggered, this, &MainWindow::shutdown);
 
@@ -483,7 +483,7 @@ void MainWindow::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
         showFromTray();
     // The popup only while the window itself is out of sight; a visible window has its own menus.
     else if (reason == QSystemTrayIcon::Context && !isVisible())
-        m_popmenu->popup(QCursor::pos());
+        m_trayMenu->popup(QCursor::pos());
 }
 
 void MainWindow::placeTrayIcon()

@@ -112,9 +112,9 @@ private:
     bool m_accepted = false;
     bool m_updateWindowOpen = false;
 
-    QTabWidget* m_SSTab1 = nullptr;
-    QLineEdit* m_AYIRAC = nullptr;
-    QLineEdit* m_TARIHCI = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QLineEdit* m_separatorBox = nullptr;
+    QLineEdit* m_dateOrderBox = nullptr;
     QLabel* m_behindMark = nullptr;
     QScrollArea* m_scroll = nullptr;
     QSize m_contentSize;
@@ -128,10 +128,10 @@ private:
     StatementTab* m_statements = nullptr;
     CardModel* m_cardModel = nullptr;
     CardTab* m_cards = nullptr;
-    QMenu* m_dosya = nullptr;
-    QAction* m_cikis = nullptr;
-    QAction* m_sifredegistir = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_exitAction = nullptr;
+    QAction* m_passwordChangeAction = nullptr;
     QTimer* m_updateTimer = nullptr;
-    QMenu* m_popmenu = nullptr;
+    QMenu* m_trayMenu = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
 };

@@ -4,7 +4,8 @@
 - nothing outside src/app/ and src/main.cpp includes a header of src/app/;
 - the plain logic (the kesenot_core library) includes QtCore and other logic only, never a window;
 - nothing in src/store/ includes a QtWidgets header or a header of the windows library (kesenot_gui);
-- no class or struct is named in capitals.
+- no class or struct is named in capitals, no member or method after an original control;
+- no widget is looked up by its object name: data comes from the models.
 Usage: layout_rules.py <src folder> <QtCore include folders, ';'-separated> [<QtWidgets include folders>]"""
 import os
 import re
@@ -62,6 +63,17 @@ for path in files:
         m = re.match(r'(?:class|struct) ([A-Z][A-Z0-9_]{2,})\b', line)
         if m:
             problems.append(f'{where}: {m.group(1)} is named in capitals')
+        # The original controls' names are object names only; members and methods say what a thing is.
+        m = re.search(r'\bm_([A-Z]\w*)', line)
+        if m:
+            problems.append(f'{where}: member m_{m.group(1)} is not named in English')
+        m = re.match(r'\s+(?:virtual |static )?(?!(?:explicit|return|new|throw|else|delete)\b)[\w:<>*&]+[*&]? ([A-Z]\w*)\(',
+                     line)
+        if m and path.endswith('.h'):
+            problems.append(f'{where}: method {m.group(1)}() is not named in lowerCamelCase')
+        # Data travels as a model's values: nothing looks a widget up by its object name to read it.
+        if re.search(r'\bfindChild(?:ren)?\s*<[^>]*>\s*\(\s*[^)\s]', line):
+            problems.append(f'{where}: looks a widget up by name')
 
 for p in problems:
     print(p)
