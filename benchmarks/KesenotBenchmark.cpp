@@ -227,7 +227,9 @@ void EncryptedDayEntryWindow(benchmark::State& state)
         encrypted->start();
         // The cost of the key does not matter here; only the sealing at every save does.
         QString error;
-        if (!encrypted->workingSet->files().encrypt(KeyCost{1, 8 * 1024 * 1024}, &error)) {
+        WorkingSet& workingSet = *encrypted->workingSet;
+        const SealHeader header = SealHeader::fresh(KeyCost{1, 8 * 1024 * 1024});
+        if (!workingSet.encrypt(SealedFile::deriveKey(workingSet.passwordLine(), header), &error)) {
             state.SkipWithError(qPrintable(error));
             return;
         }

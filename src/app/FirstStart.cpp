@@ -1,15 +1,17 @@
 #include "FirstStart.h"
 
 #include "store/RegionalConversion.h"
+#include "store/WorkingSet.h"
 
 #include <QFile>
 
-bool FirstStart::createSuppliedSetIfEmpty(const DataFileSet& set, const RegionalRules& rules, QString* error)
+bool FirstStart::createSuppliedSetIfEmpty(WorkingSet& workingSet, const RegionalRules& rules, QString* error)
 {
+    const DataFileSet& set = workingSet.files();
     if (!set.isEmptyDataFolder(RegionalConversion::fileName()))
         return false;
     // On failure the files written so far go again, so the next start finds the folder empty once more.
-    if (set.writeSuppliedSet(error) && RegionalConversion::writeForMachine(set.places(), rules, error))
+    if (workingSet.writeSuppliedSet(error) && RegionalConversion::writeForMachine(set.places(), rules, error))
         return true;
     for (DataFile f : DataFileSet::files())
         QFile::remove(set.atRestPath(f));

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/RegionalRules.h"
-#include "store/DataFileSet.h"
 
 #include <QString>
+
+class WorkingSet;
 
 // A data folder that holds none of the six files of a set gets the set as supplied with the program: five
 // at-rest files holding only the scrambled initial password, and AYIRAC.MDF with this machine's separator
@@ -12,5 +13,5 @@ class FirstStart
 {
 public:
     // True when it wrote a new set; false with 'error' set when writing failed; false otherwise.
-    static bool createSuppliedSetIfEmpty(const DataFileSet& set, const RegionalRules& rules, QString* error);
+    static bool createSuppliedSetIfEmpty(WorkingSet& workingSet, const RegionalRules& rules, QString* error);
 };

@@ -191,7 +191,7 @@ bool MainWindow::load()
 
     QString told;
     QString mendError;
-    if (!RegionalConversion::mendFromSealedRules(m_workingSet.files(), &told, &mendError))
+    if (!RegionalConversion::mendFromSealedRules(m_workingSet.form(), &told, &mendError))
         return endFromLoad(QStringLiteral("AYIRAC.MDF does not match the regional settings sealed in the encrypted "
                                           "data files, and it could not be written again. No data file was "
                                           "changed.\n\n") +
@@ -208,7 +208,7 @@ bool MainWindow::load()
     const QChar dateSeparator = RegionalConversion::dateSeparator(m_session.rules(), m_session.clock().today());
     const auto convert = [&](const RegionalConversion::Check& from) {
         QString error;
-        if (RegionalConversion::convert(m_workingSet.files(), from, dateSeparator, &error))
+        if (m_workingSet.convertToMachineRules(from, dateSeparator, &error))
             return true;
         return endFromLoad(QStringLiteral("The data files could not be converted to this machine's regional "
                                           "settings. No data file was changed.\n\n") +
@@ -221,7 +221,7 @@ bool MainWindow::load()
     setWindowTitle(caption());
 
     QString error;
-    if (!m_workingSet.files().makeWorkingCopies(&error)) {
+    if (!m_workingSet.makeWorkingCopies(&error)) {
         // Without complete working copies the tabs would show less than the data hold, and the next change
         // would be written back over the data: better to stop here.
         return endFromLoad(QStringLiteral("KESENOT could not prepare its working copies of the data files. "
@@ -232,9 +232,9 @@ bool MainWindow::load()
 
     // Files carried without their AYIRAC.MDF: their amounts would not read, and every total would leave
     // them out.
-    if (const auto found = RegionalConversion::carriedSeparator(m_workingSet.files(), m_state.separator)) {
+    if (const auto found = RegionalConversion::carriedSeparator(m_workingSet.copies(), m_state.separator)) {
         if (!m_session.prompter().question(this, RegionalSettings::carriedQuestion(*found, m_state.separator))) {
-            m_workingSet.files().deleteWorkingCopies();
+            m_workingSet.deleteWorkingCopies();
             m_shutDown = true;
             m_session.endProgram(0);
             return false;
@@ -256,7 +256,7 @@ bool MainWindow::load()
 bool MainWindow::endFromLoad(const QString& message, int exitCode)
 {
     m_session.prompter().message(this, message);
-    m_workingSet.files().deleteWorkingCopies();
+    m_workingSet.deleteWorkingCopies();
     m_shutDown = true;
     m_session.endProgram(exitCode);
     return false;

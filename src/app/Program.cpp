@@ -154,7 +154,7 @@ int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)
     WorkingSet workingSet(session);
 
     QString error;
-    if (!FirstStart::createSuppliedSetIfEmpty(workingSet.files(), session.rules(), &error) && !error.isEmpty())
+    if (!FirstStart::createSuppliedSetIfEmpty(workingSet, session.rules(), &error) && !error.isEmpty())
         return refuse(prompter, QStringLiteral("KESENOT could not create a new set of data files in %1:\n%2")
                                     .arg(places.dataFolder(), error));
 

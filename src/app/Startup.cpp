@@ -67,7 +67,7 @@ void Startup::onPasswordAccepted()
     // costs no data, but the user hears of it: a backup that silently stopped is found missing when needed.
     QString why;
     // Backups an encryption cut short left scrambled are sealed now that the key is at hand.
-    const Backups::Sealing sealing = Backups::sealLeftovers(m_workingSet.files());
+    const Backups::Sealing sealing = Backups::sealLeftovers(m_workingSet.copies());
     if (!sealing.error.isEmpty()) {
         m_session.prompter().message(m_main.get(),
                                      QStringLiteral("Older backups of the data files in %1 could not all be sealed "
@@ -89,7 +89,7 @@ bool Startup::endFromOutside()
 {
     if (m_main)
         return m_main->endWithoutQuestion();
-    m_workingSet.files().deleteWorkingCopies();
+    m_workingSet.deleteWorkingCopies();
     m_session.endProgram(0);
     return false;
 }

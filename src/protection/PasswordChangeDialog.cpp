@@ -73,8 +73,8 @@ void PasswordChangeDialog::confirm()
         m_session.prompter().message(this, QStringLiteral("Your new password and the repetition is not the same !!!!"));
     } else if (m_newPassword->text().isEmpty()) {
         m_session.prompter().message(this, QStringLiteral("Password can not be empty.."));
-    } else if (m_workingSet.files().isEncrypted() && (m_newPassword->text() == DataFileSet::initialPassword() ||
-                                                      m_newPassword->text().size() < kEncryptedMinimum)) {
+    } else if (m_workingSet.form().isEncrypted() && (m_newPassword->text() == DataFileSet::initialPassword() ||
+                                                     m_newPassword->text().size() < kEncryptedMinimum)) {
         // The key of an encrypted set is only as strong as its password; the initial one is shown to everyone.
         m_session.prompter().message(
             this, QStringLiteral("The data files are encrypted with your password, so the new password must have at "
@@ -84,12 +84,12 @@ void PasswordChangeDialog::confirm()
     } else {
         QString error;
         const QByteArray newLine = CodePage::encode(m_newPassword->text());
-        DataFileSet& files = m_workingSet.files();
+        const AtRestForm& form = m_workingSet.form();
         // The key the change replaces opens the backups sealed with it, so they can be sealed with the new one.
-        const std::unique_ptr<SetKey> previousKey = files.key() ? Backups::copyKey(*files.key()) : nullptr;
+        const std::unique_ptr<SetKey> previousKey = form.key() ? Backups::copyKey(*form.key()) : nullptr;
         // An encrypted set waits for the new password's key, made off the window thread.
         std::unique_ptr<SetKey> key;
-        if (const std::optional<SealHeader> header = files.headerForNewPassword()) {
+        if (const std::optional<SealHeader> header = form.headerForNewPassword()) {
             BusyCursor busy;
             key = BackgroundTask::run([&] { return SealedFile::deriveKey(newLine, *header); });
         }
@@ -100,14 +100,14 @@ void PasswordChangeDialog::confirm()
             BusyCursor busy;
             prepared = Backups::prepareResealing(m_session.places(), *previousKey, *key, newLine).sealed;
         }
-        const bool changed = !m_session.hasEnded() && files.changePassword(newLine, std::move(key), &error);
+        const bool changed = !m_session.hasEnded() && m_workingSet.changePassword(newLine, std::move(key), &error);
         if (previousKey)
             Backups::finishResealing(m_session.places(), nullptr);
         // The set took the new password line with its files.
         if (changed) {
-            const QString backups =
-                previousKey ? ProtectionCommands::sealOldBackups(m_session, this, files, previousKey.get(), prepared)
-                            : QString();
+            const QString backups = previousKey ? ProtectionCommands::sealOldBackups(m_session, this, m_workingSet,
+                                                                                     previousKey.get(), prepared)
+                                                : QString();
             m_session.prompter().message(this, QStringLiteral("Password changed successfully....") + backups);
         } else if (!m_session.hasEnded()) {
             m_session.prompter().message(

@@ -91,7 +91,7 @@ bool PasswordCheckDialog::load()
         return false;
     }
     if (decision.removeWorkingCopies)
-        m_workingSet.files().deleteWorkingCopies();
+        m_workingSet.deleteWorkingCopies();
     if (decision.action == SetOpening::Decision::Action::AskForKey) {
         m_sealHeader = decision.header;
         m_initialPasswordHint->hide();
@@ -231,7 +231,7 @@ bool PasswordCheckDialog::offerKeptChanges()
             setAside(QString());
             continue;
         }
-        switch (UnsavedChanges::adopt(m_workingSet.files(), kept, &error)) {
+        switch (m_workingSet.adoptKeptChanges(kept, &error)) {
         case UnsavedChanges::Adopt::Adopted:
             break;
         case UnsavedChanges::Adopt::Refused:
@@ -303,7 +303,7 @@ void PasswordCheckDialog::openEncryptedSet()
         sodium_memzero(typed.data(), size_t(typed.size()));
         return;
     }
-    const DataFileSet::UnlockResult result = m_workingSet.files().unlock(typed, std::move(key));
+    const DataFileSet::UnlockResult result = m_workingSet.unlock(typed, std::move(key));
     const SetOpening::Decision decision = SetOpening::afterUnlock(result, typed);
     // The typed bytes go; the set keeps its password line once it has opened.
     sodium_memzero(typed.data(), size_t(typed.size()));
@@ -342,7 +342,7 @@ void PasswordCheckDialog::cancel()
     if (m_done)
         return;
     m_done = true;
-    m_workingSet.files().deleteWorkingCopies();
+    m_workingSet.deleteWorkingCopies();
     hide();
     m_session.endProgram(0);
 }

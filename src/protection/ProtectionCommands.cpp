@@ -35,15 +35,16 @@ bool ProtectionCommands::confirmed(const QString& title, const QString& question
     return typedPassword(title) && m_session.prompter().question(m_window, question, title);
 }
 
-QString ProtectionCommands::sealOldBackups(Session& session, QWidget* window, const DataFileSet& set,
+QString ProtectionCommands::sealOldBackups(Session& session, QWidget* window, const WorkingSet& workingSet,
                                            const SetKey* previousKey, int alreadySealed)
 {
-    if (!set.key())
+    const SetKey* key = workingSet.form().key();
+    if (!key)
         return {};
     Prompter& prompter = session.prompter();
     Backups::Sealing sealing = [&] {
         BusyCursor busy;
-        return Backups::sealAll(session.places(), *set.key(), set.passwordLine(), previousKey);
+        return Backups::sealAll(session.places(), *key, workingSet.passwordLine(), previousKey);
     }();
     sealing.sealed += alreadySealed;
     int removed = 0;
@@ -89,7 +90,7 @@ QString ProtectionCommands::sealOldBackups(Session& session, QWidget* window, co
 void ProtectionCommands::encrypt()
 {
     Prompter& prompter = m_session.prompter();
-    if (m_workingSet.files().isEncrypted()) {
+    if (m_workingSet.form().isEncrypted()) {
         prompter.message(m_window, QStringLiteral("The data files are already encrypted."));
         return;
     }
@@ -106,18 +107,17 @@ void ProtectionCommands::encrypt()
                                          "backups made before are sealed with it too.")))
         return;
     QString error;
-    DataFileSet& files = m_workingSet.files();
     std::unique_ptr<SetKey> key;
     {
         // The cost is tuned and the key made off the window thread: seconds in all, and the window keeps painting.
         BusyCursor busy;
-        const QByteArray line = files.passwordLine();
+        const QByteArray line = m_workingSet.passwordLine();
         key = BackgroundTask::run([&] { return SealedFile::deriveKey(line, SealHeader::fresh(KeyCost::tuned())); });
     }
-    const bool done = !m_session.hasEnded() && files.encrypt(std::move(key), &error);
+    const bool done = !m_session.hasEnded() && m_workingSet.encrypt(std::move(key), &error);
     if (done) {
         m_workingSet.save();
-        const QString backups = sealOldBackups(m_session, m_window, m_workingSet.files(), nullptr);
+        const QString backups = sealOldBackups(m_session, m_window, m_workingSet, nullptr);
         prompter.message(m_window,
                          QStringLiteral("The data files are encrypted. From now on they open only with "
                                         "your password.") +
@@ -133,7 +133,7 @@ void ProtectionCommands::encrypt()
 void ProtectionCommands::removeEncryption()
 {
     Prompter& prompter = m_session.prompter();
-    if (!m_workingSet.files().isEncrypted()) {
+    if (!m_workingSet.form().isEncrypted()) {
         prompter.message(m_window, QStringLiteral("The data files are not encrypted."));
         return;
     }
@@ -142,7 +142,7 @@ void ProtectionCommands::removeEncryption()
                                          "scrambled, and whoever copies them can read them.")))
         return;
     QString error;
-    if (m_workingSet.files().removeEncryption(&error)) {
+    if (m_workingSet.removeEncryption(&error)) {
         m_workingSet.save();
         prompter.message(m_window, QStringLiteral("The encryption of the data files has been removed."), title);
     } else if (!m_session.hasEnded()) {
@@ -176,8 +176,8 @@ void ProtectionCommands::restoreBackup()
     }
     // An encrypted set stays encrypted: whatever backup takes its place is sealed with its key, and only the one
     // who knows its password may put one there.
-    const DataFileSet& set = m_workingSet.files();
-    const bool encrypted = set.isEncrypted();
+    const AtRestForm& form = m_workingSet.form();
+    const bool encrypted = form.isEncrypted();
     std::optional<QByteArray> password;
     if (encrypted && !(password = typedPassword(title)))
         return;
@@ -192,8 +192,8 @@ void ProtectionCommands::restoreBackup()
         // A backup sealed with an earlier salt needs a key of its own: made, with the rest, off the window thread.
         BusyCursor busy;
         // The work has its own copy of the key: an end of the run meanwhile wipes the set's.
-        const std::unique_ptr<SetKey> key = encrypted ? Backups::copyKey(*set.key()) : nullptr;
-        const quint64 generation = set.generation();
+        const std::unique_ptr<SetKey> key = encrypted ? Backups::copyKey(*form.key()) : nullptr;
+        const quint64 generation = form.generation();
         files = BackgroundTask::run([&] {
             return key ? Backups::filesSealedFor(backup, *key, *password, generation, &error)
                        : Backups::filesOf(backup, &error);
@@ -234,7 +234,7 @@ void ProtectionCommands::restoreBackup()
         return;
     }
     // The working copies belong to the set that was replaced: nothing of them may reach the data folder now.
-    m_workingSet.files().seal();
+    m_workingSet.seal();
     prompter.message(m_window,
                      encrypted ? QStringLiteral("The backup has been restored, encrypted with your password. KESENOT "
                                                 "ends now; start it again and type your password.")

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-class DataFileSet;
 class PasswordHolder;
 class Session;
 class WorkingSet;
@@ -31,8 +30,8 @@ public:
     // key of the password just changed, included); a backup that cannot be is removed after the user's Yes. What
     // was done, as sentences for the command's last message (empty when there was nothing to do). 'alreadySealed'
     // backups were sealed before the call, and count with the others.
-    static QString sealOldBackups(Session& session, QWidget* window, const DataFileSet& set, const SetKey* previousKey,
-                                  int alreadySealed = 0);
+    static QString sealOldBackups(Session& session, QWidget* window, const WorkingSet& workingSet,
+                                  const SetKey* previousKey, int alreadySealed = 0);
 
 Q_SIGNALS:
     // A backup has replaced the set: the run ends, and nothing of it may be written any more.

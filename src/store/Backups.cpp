@@ -5,6 +5,7 @@
 #include "store/LineFile.h"
 #include "store/Scrambler.h"
 #include "store/SetTransaction.h"
+#include "store/WorkingCopies.h"
 
 #include <QDir>
 #include <QFile>
@@ -686,11 +687,12 @@ bool Backups::finishResealing(const Places& places, QString* error)
     return recoverResealing(places, error);
 }
 
-Backups::Sealing Backups::sealLeftovers(const DataFileSet& set)
+Backups::Sealing Backups::sealLeftovers(const WorkingCopies& copies)
 {
-    if (!set.key())
+    const SetKey* key = copies.form().key();
+    if (!key)
         return {};
-    return sealAll(set.places(), *set.key(), set.passwordLine());
+    return sealAll(copies.set().places(), *key, copies.passwordLine());
 }
 
 bool Backups::remove(const Places& places, const Entry& backup, QString* error)

@@ -2,6 +2,8 @@
 
 #include "store/DataFileSet.h"
 
+class WorkingCopies;
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -91,7 +93,7 @@ public:
     static bool finishResealing(const Places& places, QString* error);
     // At the start of an encrypted set, once its password has been typed: what an encryption cut short left
     // scrambled is sealed. Nothing is derived, and nothing is written when every backup is sealed already.
-    static Sealing sealLeftovers(const DataFileSet& set);
+    static Sealing sealLeftovers(const WorkingCopies& copies);
     // Takes a backup away whole: it leaves the list at once, and what a kill leaves of it goes at the next start.
     static bool remove(const Places& places, const Entry& backup, QString* error);
 

@@ -9,8 +9,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
-#include <memory>
 #include <optional>
 
 // The five data files, always handled in this order.
@@ -32,10 +30,11 @@ inline constexpr int statementLine = 2; // description, amount
 inline constexpr int card = 19;         // the card name and eighteen details
 } // namespace RecordLines
 
-// The data file set in its two places: at-rest files in the data folder, scrambled or (when the user turned
-// it on) encrypted, and plain working copies in the work folder. Every at-rest file is written by the at-rest
-// writer, and a change of several at rest goes through one set transaction, so a crash leaves either the old
-// set or the new one.
+// The data file set: its five files in their two places, at rest in the data folder (scrambled or, when the
+// user turned it on, encrypted) and as plain working copies in the work folder, and what can be checked of them
+// without changing anything. The at-rest form (AtRestForm) and the working copies (WorkingCopies) are jobs of
+// their own. Every at-rest file is written by the at-rest writer, and a change of several at rest goes through
+// one set transaction, so a crash leaves either the old set or the new one.
 class DataFileSet
 {
 public:
@@ -122,7 +121,7 @@ public:
     };
     static std::optional<BadLine> checkStructure(DataFile file, QByteArrayView content, bool scrambled);
 
-    // The password typed for an encrypted set: the key is derived and every file opened with it.
+    // What a password typed for an encrypted set finds (AtRestForm::unlock keeps its key when it opens the set).
     enum class Unlock
     {
         Opened,
@@ -142,140 +141,17 @@ public:
         quint64 generation = 0;
         QByteArray rules = {};
     };
-    UnlockResult unlock(QByteArrayView passwordLine, const SealHeader& header);
-    // The same with the key already derived (off the window thread) for the typed password; a null key is a
-    // derivation that failed.
-    UnlockResult unlock(QByteArrayView passwordLine, std::unique_ptr<SetKey> key);
-    // What unlock finds after the derivation: whether every file opens with 'key', holds 'passwordLine' and
-    // reads whole. Nothing is kept; a backup is checked this way with a key derived once for its header.
+    // Whether every file opens with 'key', holds 'passwordLine' and reads whole. Nothing is kept; a backup is
+    // checked this way with a key derived once for its header.
     UnlockResult opensWith(const SetKey& key, QByteArrayView passwordLine) const;
-    bool isEncrypted() const { return m_key != nullptr; }
-    const SetKey* key() const { return m_key.get(); }
-    // The regional rules (the settings file's two lines) the encrypted set is bound to; none for a scrambled set
-    // or one sealed before sets were bound.
-    std::optional<QByteArray> boundRules() const;
-    // The latest save of the encrypted set this run knows of.
-    quint64 generation() const { return m_generation; }
     // The settings file's two lines as they are bound into sealed files, or empty when it does not have two.
     static QByteArray rulesOf(QByteArrayView settingsContent);
 
     // The first start: the data folder holds none of the six files of a set.
     bool isEmptyDataFolder(const QString& settingsFileName) const;
     // Writes the five at-rest files as supplied: only the scrambled initial password.
-    bool writeSuppliedSet(QString* error) const;
-
-    // Unscrambles every readable at-rest file over its working copy. A working copy that could not be
-    // written is removed, so a stale one from an earlier run can never be scrambled back over the data.
-    bool makeWorkingCopies(QString* error = nullptr) const;
-    // Unscrambles one at-rest file over its working copy.
-    bool restoreWorkingCopy(DataFile file, QString* error) const;
-    // What a scramble of the set did.
-    struct SyncResult
-    {
-        // Every working copy that passed its check is in the data folder.
-        bool written = true;
-        QString error;
-        // Working copies that failed their check and were not written, each with the reason.
-        QList<std::pair<DataFile, QString>> refused;
-        bool ok() const { return written && refused.isEmpty(); }
-    };
-    // Scrambles every existing working copy over its at-rest file, after checking it: its first line is the
-    // set's password line and its records are whole. When more than one file changes, all of them (and
-    // the 'alongside' files, named in the data folder) are replaced in one set transaction. A file whose
-    // bytes would not change is left alone.
-    SyncResult sync(const QList<std::pair<QString, QByteArray>>& alongside = {}) const;
-    // The same, with every failure put into 'error'.
-    bool commitAll(QString* error = nullptr, const QList<std::pair<QString, QByteArray>>& alongside = {}) const;
-    // Why a working copy may not go into the data folder, or nothing when it may. 'atRestContent' is the
-    // at-rest file as it lies (only its lines are counted, and the scramble keeps line ends), or null.
-    std::optional<QString> checkWorkingCopy(DataFile file, QByteArrayView plain, QByteArrayView atRestContent) const;
-    // Whether the working copy is no longer what this program last wrote or read into it.
-    bool changedOutside(DataFile file) const;
-    // Deletes the five working copies in set order; missing ones are passed over.
-    void deleteWorkingCopies() const;
-
-    // The plain password line used when a missing working copy must be written again.
-    void setPasswordLine(const QByteArray& plainLine) { m_passwordLine = plainLine; }
-    QByteArray passwordLine() const { return m_passwordLine; }
-
-    // An at-rest file's plain content, or why it has none: unscrambled, or opened with the set's key (and bound
-    // to 'file's name).
-    std::optional<QByteArray> plainOf(DataFile file, QByteArrayView atRest, QString* why) const;
-    // Plain content in the at-rest form of the set's next save: scrambled, or sealed with the set's key for the
-    // save after the one in the data folder. The five files of one save go together.
-    QByteArray nextSaveForm(DataFile file, const QByteArray& plain) const;
-
-    LineFile::ReadResult readWorkingCopy(DataFile file) const;
-    // Working-copy rewrite through AKTARMA: line 1 is kept (the set's password line when the working copy
-    // is missing), the records after it are replaced by what 'change' returns. On failure the working copy
-    // stays as it was.
-    bool rewriteWorkingCopy(DataFile file,
-                            const std::function<QList<QByteArray>(const QList<QByteArray>& records)>& change,
-                            QString* error) const;
-    // The same rewrite on the working copy's whole content (password line included), for a large file that
-    // would be slow to take apart line by line at every change.
-    bool rewriteWorkingCopyContent(DataFile file, const std::function<QByteArray(const QByteArray& content)>& change,
-                                   QString* error) const;
-    bool appendRecord(DataFile file, const QList<QByteArray>& recordLines, QString* error) const;
-
-    // After the working copies were deleted at the end of the program, nothing may write them again: a
-    // handler still running behind a closing modal window must not bring back a partial working copy.
-    void seal();
-    bool isSealed() const { return m_sealed; }
-
-    // Puts a new password line into all five working copies and the at-rest files, or into none. An encrypted
-    // set is sealed again with a key of the new password and a new salt.
-    bool changePassword(const QByteArray& newPlainLine, QString* error);
-    // The same with the new password's key already derived for the header headerForNewPassword() gives; an
-    // encrypted set needs it, a scrambled one takes none.
-    bool changePassword(const QByteArray& newPlainLine, std::unique_ptr<SetKey> newKey, QString* error);
-    std::optional<SealHeader> headerForNewPassword() const;
-    // Seals all five at-rest files with a key derived from the set's password line, or none of them.
-    bool encrypt(const KeyCost& cost, QString* error);
-    // The same with the key already derived for the set's password line and a fresh header.
-    bool encrypt(std::unique_ptr<SetKey> key, QString* error);
-    // Scrambles all five again, or none of them.
-    bool removeEncryption(QString* error);
+    bool writeSuppliedSet(QString* error);
 
 private:
-    // What a file looked like when its two copies were last known to agree, so a scramble can pass over
-    // files nobody has written since without reading them.
-    struct Stamp
-    {
-        qint64 size = -1;
-        qint64 modified = 0;
-        quint64 inode = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    struct InStep
-    {
-        Stamp working;
-        Stamp atRest;
-        bool operator==(const InStep&) const = default;
-    };
-    static Stamp stampOf(const QString& path);
-    void markInStep(DataFile file) const;
-    // Remembers the working copy as this program wrote it.
-    void noteOwnWrite(DataFile file) const;
-    bool writeWorkingCopyFrom(DataFile file, QByteArrayView atRest, QString* error) const;
-    // All five at-rest files anew in the form of 'key' (scrambled when null), with 'newPlainLine' as their
-    // password line when given, in one set transaction; the working copies follow.
-    bool replaceAll(std::unique_ptr<SetKey> key, const QByteArray* newPlainLine, QString* error);
-    // An at-rest file opened with the set's key, with what it is bound to.
-    std::optional<SealedFile::Opened> openAtRest(DataFile file, QString* why) const;
-    QByteArray sealed(const SetKey& key, DataFile file, const QByteArray& plain, quint64 generation,
-                      const QByteArray& rules) const;
-    // The rules a save binds: those the set is bound to, else the settings file's in the data folder.
-    QByteArray rulesToBind() const;
-
     Places m_places;
-    mutable std::array<InStep, kCount> m_inStep;
-    mutable std::array<Stamp, kCount> m_ownWrite;
-    mutable QByteArray m_passwordLine;
-    // The key of an encrypted set, from the password typed at start; wiped when the run ends.
-    std::unique_ptr<SetKey> m_key;
-    // The latest save of an encrypted set this run knows of, and the rules it is bound to.
-    mutable quint64 m_generation = 0;
-    mutable QByteArray m_boundRules;
-    bool m_sealed = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "store/AtRestWriter.h"
 #include "store/LineFile.h"
+#include "store/WorkingCopies.h"
 
 #include <QFile>
 
@@ -60,12 +61,12 @@ RegionalConversion::Check RegionalConversion::check(const Places& places, const 
     return c;
 }
 
-bool RegionalConversion::mendFromSealedRules(const DataFileSet& set, QString* told, QString* error)
+bool RegionalConversion::mendFromSealedRules(const AtRestForm& form, QString* told, QString* error)
 {
-    const std::optional<QByteArray> bound = set.boundRules();
+    const std::optional<QByteArray> bound = form.boundRules();
     if (!bound)
         return true;
-    const QString path = set.places().dataPath(fileName());
+    const QString path = form.set().places().dataPath(fileName());
     QByteArray onDisk;
     LineFile::readRaw(path, &onDisk);
     if (DataFileSet::rulesOf(onDisk) == *bound)
@@ -151,14 +152,14 @@ bool RegionalConversion::isAmountLine(DataFile file, qsizetype index)
     return false;
 }
 
-std::optional<QString> RegionalConversion::carriedSeparator(const DataFileSet& set, const QString& separator)
+std::optional<QString> RegionalConversion::carriedSeparator(const WorkingCopies& copies, const QString& separator)
 {
     const RegionalRules point(QLatin1Char('.'), true, QStringLiteral("d.M.yyyy"));
     const RegionalRules comma(QLatin1Char(','), true, QStringLiteral("d.M.yyyy"));
     int pointOnly = 0;
     int commaOnly = 0;
     for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN}) {
-        const LineFile::ReadResult read = set.readWorkingCopy(f);
+        const LineFile::ReadResult read = copies.readWorkingCopy(f);
         if (!read.ok())
             continue;
         for (qsizetype i = 1; i < read.lines.size(); ++i) {
@@ -181,7 +182,7 @@ std::optional<QString> RegionalConversion::carriedSeparator(const DataFileSet& s
     return found;
 }
 
-bool RegionalConversion::convert(DataFileSet& set, const Check& check, QChar newDateSeparator, QString* error)
+bool RegionalConversion::convert(WorkingCopies& copies, const Check& check, QChar newDateSeparator, QString* error)
 {
     const QByteArray oldSep = CodePage::encode(check.storedSeparator);
     const QByteArray newSep = CodePage::encode(check.AYIRAC);
@@ -192,7 +193,7 @@ bool RegionalConversion::convert(DataFileSet& set, const Check& check, QChar new
 
     // Only amount lines change; descriptions, markers and password lines are kept as typed.
     const auto convertFile = [&](DataFile file) {
-        return set.rewriteWorkingCopy(
+        return copies.rewriteWorkingCopy(
             file,
             [&](QList<QByteArray> records) {
                 const int size = DataFileSet::recordLines(file);
@@ -207,15 +208,15 @@ bool RegionalConversion::convert(DataFileSet& set, const Check& check, QChar new
             error);
     };
 
-    bool ok = set.makeWorkingCopies(error);
+    bool ok = copies.makeWorkingCopies(error);
     for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN}) {
         // A file missing at rest has no working copy to convert.
-        if (!ok || !LineFile::exists(set.workingPath(f)))
+        if (!ok || !LineFile::exists(copies.set().workingPath(f)))
             continue;
         ok = convertFile(f);
     }
     if (!ok)
         return false;
     // The converted files and the settings that describe them change together or not at all.
-    return set.commitAll(error, {{fileName(), content(check.AYIRAC, check.orderText)}});
+    return copies.commitAll(error, {{fileName(), content(check.AYIRAC, check.orderText)}});
 }

@@ -5,6 +5,9 @@
 #include "platform/RegionalRules.h"
 #include "store/DataFileSet.h"
 
+class AtRestForm;
+class WorkingCopies;
+
 #include <QDate>
 #include <QString>
 
@@ -47,7 +50,7 @@ public:
     // An encrypted set carries the rules it was written with, sealed: a settings file that says otherwise was
     // changed outside KESENOT and is written again from them, so that it never converts the set. What the user
     // should read about it, or nothing when the file agrees (or the set carries no rules); false on a failed write.
-    static bool mendFromSealedRules(const DataFileSet& set, QString* told, QString* error);
+    static bool mendFromSealedRules(const AtRestForm& form, QString* told, QString* error);
     // Rewrites AYIRAC.MDF as two lines.
     static bool write(const Places& places, const QString& separator, const QString& order, QString* error);
     // The settings file of a new set: this machine's separator and date order.
@@ -66,10 +69,10 @@ public:
     // The separator the working copies' amounts are written with when it is the other one of "." and ","
     // than 'separator' (files carried without their AYIRAC.MDF): every amount that reads with one of them
     // and not with the other decides, and all that decide must agree. Nothing otherwise.
-    static std::optional<QString> carriedSeparator(const DataFileSet& set, const QString& separator);
+    static std::optional<QString> carriedSeparator(const WorkingCopies& copies, const QString& separator);
 
     // Converts the amount lines (and the installment dates when the date order changed) of the data files
     // to the machine's rules and records the new rules in AYIRAC.MDF, all in one set transaction. On
     // failure AYIRAC.MDF and the at-rest files are as they were.
-    static bool convert(DataFileSet& set, const Check& check, QChar newDateSeparator, QString* error);
+    static bool convert(WorkingCopies& copies, const Check& check, QChar newDateSeparator, QString* error);
 };

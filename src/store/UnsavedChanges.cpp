@@ -4,6 +4,7 @@
 #include "store/DataFileSet.h"
 #include "store/LineFile.h"
 #include "store/SetTransaction.h"
+#include "store/WorkingCopies.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -91,8 +92,10 @@ QList<UnsavedChanges::Kept> UnsavedChanges::waiting(const Places& places)
     return kept;
 }
 
-bool UnsavedChanges::keep(const DataFileSet& set, const QDateTime& since, QString* path, QString* error)
+bool UnsavedChanges::keep(const WorkingCopies& copies, const QDateTime& since, QString* path, QString* error)
 {
+    const DataFileSet& set = copies.set();
+    const AtRestForm& form = copies.form();
     const QString top = root(set.places());
     // The parents get ordinary permissions; KESENOT's own folders are owner-only.
     QDir().mkpath(QFileInfo(set.places().stateFolder()).absolutePath());
@@ -107,7 +110,7 @@ bool UnsavedChanges::keep(const DataFileSet& set, const QDateTime& since, QStrin
         QByteArray content;
         const LineFile::ReadResult working = LineFile::readRaw(set.workingPath(f), &content);
         if (working.ok()) {
-            transaction.replace(DataFileSet::fileName(f), set.nextSaveForm(f, content));
+            transaction.replace(DataFileSet::fileName(f), form.nextSaveForm(f, content));
             continue;
         }
         // A file this run never changed is kept as the data folder has it, so the kept set is whole. An encrypted
@@ -117,14 +120,14 @@ bool UnsavedChanges::keep(const DataFileSet& set, const QDateTime& since, QStrin
             *error = QStringLiteral("%1: %2").arg(set.atRestPath(f), atRest.error);
             return false;
         }
-        if (set.isEncrypted()) {
+        if (form.isEncrypted()) {
             QString why;
-            const std::optional<QByteArray> plain = set.plainOf(f, content, &why);
+            const std::optional<QByteArray> plain = form.plainOf(f, content, &why);
             if (!plain) {
                 *error = QStringLiteral("%1: %2").arg(set.atRestPath(f), why);
                 return false;
             }
-            content = set.nextSaveForm(f, *plain);
+            content = form.nextSaveForm(f, *plain);
         }
         transaction.replace(DataFileSet::fileName(f), content);
     }
@@ -143,8 +146,10 @@ bool UnsavedChanges::keep(const DataFileSet& set, const QDateTime& since, QStrin
     return true;
 }
 
-UnsavedChanges::Adopt UnsavedChanges::adopt(const DataFileSet& set, const Kept& kept, QString* error)
+UnsavedChanges::Adopt UnsavedChanges::adopt(WorkingCopies& copies, const Kept& kept, QString* error)
 {
+    const DataFileSet& set = copies.set();
+    const AtRestForm& form = copies.form();
     // A keep cut short is finished (or undone) first, as the data folder's own changes are.
     if (!SetTransaction::recover(kept.path, error))
         return Adopt::Refused;
@@ -152,7 +157,7 @@ UnsavedChanges::Adopt UnsavedChanges::adopt(const DataFileSet& set, const Kept& 
     QString why;
     std::optional<QByteArray> currentPlain;
     if (const auto read = LineFile::readRaw(set.atRestPath(DataFile::DATA), &currentData); read.ok())
-        currentPlain = set.plainOf(DataFile::DATA, currentData, &why);
+        currentPlain = form.plainOf(DataFile::DATA, currentData, &why);
     if (!currentPlain) {
         *error = QStringLiteral("%1: %2").arg(set.atRestPath(DataFile::DATA), why);
         return Adopt::Failed;
@@ -182,12 +187,12 @@ UnsavedChanges::Adopt UnsavedChanges::adopt(const DataFileSet& set, const Kept& 
             *error = QStringLiteral("%1: %2").arg(path, read.error);
             return Adopt::Refused;
         }
-        const std::optional<QByteArray> plain = set.plainOf(f, content, &why);
+        const std::optional<QByteArray> plain = form.plainOf(f, content, &why);
         if (!plain) {
             *error = QStringLiteral("%1: %2").arg(path, why);
             return Adopt::Refused;
         }
-        if (const auto refused = set.checkWorkingCopy(f, *plain, QByteArrayView())) {
+        if (const auto refused = copies.checkWorkingCopy(f, *plain, QByteArrayView())) {
             *error = QStringLiteral("%1: %2").arg(path, *refused);
             return Adopt::Refused;
         }

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-class DataFileSet;
+class WorkingCopies;
 class Places;
 
 // Changes the data folder refused, kept where they survive a log-off and a restart until the user decides:
@@ -26,9 +26,9 @@ public:
     // Kept sets of this data folder that wait for the user's word, oldest first.
     static QList<Kept> waiting(const Places& places);
 
-    // Writes the working copies of 'set' (the at-rest file where a working copy is missing) into the kept
+    // Writes the working copies of the set (the at-rest file where a working copy is missing) into the kept
     // folder for 'since', replacing what an earlier keep of the same run put there.
-    static bool keep(const DataFileSet& set, const QDateTime& since, QString* path, QString* error);
+    static bool keep(const WorkingCopies& copies, const QDateTime& since, QString* path, QString* error);
 
     enum class Adopt
     {
@@ -37,7 +37,7 @@ public:
         Failed   // the data folder refused the change: nothing was written
     };
     // Puts a kept set in the place of the data files, after checking every file as a working copy is checked.
-    static Adopt adopt(const DataFileSet& set, const Kept& kept, QString* error);
+    static Adopt adopt(WorkingCopies& copies, const Kept& kept, QString* error);
     // Keeps a set where it is without offering it again; 'path' is where it then lies.
     static bool setAside(const Kept& kept, QString* path, QString* error);
     // Removes a kept set whose changes have reached the data folder.

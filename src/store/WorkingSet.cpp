@@ -3,14 +3,13 @@
 #include "common/Session.h"
 #include "platform/CodePage.h"
 #include "store/LineFile.h"
-#include "store/UnsavedChanges.h"
 
 WorkingSet::WorkingSet(Session& session, QObject* parent) : QObject(parent), m_session(session), m_set(session.places())
 {
     // Nothing is written into the data folder once the run has ended.
-    m_sealAtEnd = m_session.atEnd([this] { m_set.seal(); });
+    m_sealAtEnd = m_session.atEnd([this] { m_copies.seal(); });
     if (m_session.hasEnded())
-        m_set.seal();
+        m_copies.seal();
 }
 
 WorkingSet::~WorkingSet()
@@ -25,7 +24,7 @@ bool WorkingSet::save()
     // What was removed or changed from outside is brought back before anything goes to the data folder.
     for (DataFile f : DataFileSet::files())
         ensureWorkingCopy(f);
-    const DataFileSet::SyncResult result = m_set.sync();
+    const WorkingCopies::SyncResult result = m_copies.sync();
     for (const auto& [file, why] : result.refused) {
         bringBack(file, QStringLiteral("The working copy of %1 was not saved into the data folder: %2. ")
                             .arg(DataFileSet::fileName(file), why));
@@ -57,7 +56,7 @@ QString WorkingSet::keepAside()
         m_keptSince = m_session.clock().now();
     QString error;
     QString folder;
-    if (!UnsavedChanges::keep(m_set, m_keptSince, &folder, &error)) {
+    if (!UnsavedChanges::keep(m_copies, m_keptSince, &folder, &error)) {
         m_keptFolder.clear();
         return QStringLiteral("They could not be kept aside either, so they are lost if KESENOT ends before a save "
                               "succeeds: ") +
@@ -72,16 +71,16 @@ QString WorkingSet::keepAside()
 bool WorkingSet::endRun()
 {
     if (!m_behind) {
-        m_set.deleteWorkingCopies();
+        m_copies.deleteWorkingCopies();
         return false;
     }
     // The last changes may have come after the last keep; a set already sealed for the end has no key left, and
     // its keep from the last refused save stands.
-    if (!m_set.isSealed())
+    if (!m_copies.isSealed())
         keepAside();
     if (m_keptFolder.isEmpty())
         return false; // the working copies stay: they are all there is of those changes
-    m_set.deleteWorkingCopies();
+    m_copies.deleteWorkingCopies();
     return true;
 }
 
@@ -96,7 +95,7 @@ void WorkingSet::setBehind(bool behind)
 void WorkingSet::bringBack(DataFile file, const QString& what)
 {
     QString error;
-    const bool back = m_set.restoreWorkingCopy(file, &error);
+    const bool back = m_copies.restoreWorkingCopy(file, &error);
     Q_EMIT problem(what + (back ? QStringLiteral("It has been brought back from the data folder as it was saved last.")
                                 : QStringLiteral("The data folder keeps its last saved content.\n\n") + error));
 }
@@ -106,7 +105,7 @@ void WorkingSet::ensureWorkingCopy(DataFile file)
     if (m_session.hasEnded() || !LineFile::exists(m_set.atRestPath(file)))
         return;
     if (LineFile::exists(m_set.workingPath(file))) {
-        if (m_set.changedOutside(file)) {
+        if (m_copies.changedOutside(file)) {
             bringBack(file, QStringLiteral("The working copy of %1 was changed outside KESENOT while it was running; "
                                            "that change was not saved. ")
                                 .arg(DataFileSet::fileName(file)));
@@ -114,7 +113,7 @@ void WorkingSet::ensureWorkingCopy(DataFile file)
         return;
     }
     QString error;
-    if (m_set.restoreWorkingCopy(file, &error)) {
+    if (m_copies.restoreWorkingCopy(file, &error)) {
         Q_EMIT problem(QStringLiteral("The working copy of %1 was removed while KESENOT was running. It has been "
                                       "brought back from the data folder as it was saved last.")
                            .arg(DataFileSet::fileName(file)));
@@ -129,7 +128,7 @@ void WorkingSet::ensureWorkingCopy(DataFile file)
 std::optional<QList<QByteArray>> WorkingSet::recordBytes(DataFile file)
 {
     ensureWorkingCopy(file);
-    LineFile::ReadResult working = m_set.readWorkingCopy(file);
+    LineFile::ReadResult working = m_copies.readWorkingCopy(file);
     if (!working.ok())
         return std::nullopt;
     if (!working.lines.isEmpty())
@@ -169,13 +168,13 @@ bool WorkingSet::rewrite(DataFile file, const std::function<bool(QString* error)
 
 bool WorkingSet::rewriteContent(DataFile file, const std::function<QByteArray(const QByteArray&)>& change)
 {
-    return rewrite(file, [&](QString* error) { return m_set.rewriteWorkingCopyContent(file, change, error); });
+    return rewrite(file, [&](QString* error) { return m_copies.rewriteWorkingCopyContent(file, change, error); });
 }
 
 bool WorkingSet::rewriteRecordBytes(DataFile file,
                                     const std::function<QList<QByteArray>(const QList<QByteArray>&)>& change)
 {
-    return rewrite(file, [&](QString* error) { return m_set.rewriteWorkingCopy(file, change, error); });
+    return rewrite(file, [&](QString* error) { return m_copies.rewriteWorkingCopy(file, change, error); });
 }
 
 bool WorkingSet::rewriteRecords(DataFile file, const std::function<QStringList(const QStringList&)>& change)
@@ -183,4 +182,14 @@ bool WorkingSet::rewriteRecords(DataFile file, const std::function<QStringList(c
     return rewriteRecordBytes(file, [&](const QList<QByteArray>& lines) {
         return CodePage::encodeLines(change(CodePage::decodeLines(lines)));
     });
+}
+
+UnsavedChanges::Adopt WorkingSet::adoptKeptChanges(const UnsavedChanges::Kept& kept, QString* error)
+{
+    return UnsavedChanges::adopt(m_copies, kept, error);
+}
+
+bool WorkingSet::convertToMachineRules(const RegionalConversion::Check& check, QChar newDateSeparator, QString* error)
+{
+    return RegionalConversion::convert(m_copies, check, newDateSeparator, error);
 }

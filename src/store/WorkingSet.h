@@ -1,6 +1,10 @@
 #pragma once
 
+#include "store/AtRestForm.h"
 #include "store/DataFileSet.h"
+#include "store/RegionalConversion.h"
+#include "store/UnsavedChanges.h"
+#include "store/WorkingCopies.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -12,9 +16,10 @@
 class Session;
 
 // The working copies of one run and their way into the data folder: reads and rewrites of records, and the
-// save that scrambles them into the data folder. A working copy removed or changed from outside is brought
-// back from the data folder before anything reads or writes it. Whatever the user has to know is reported
-// by signal; whoever shows windows answers it.
+// save that scrambles them into the data folder. It is the one writer of the set: others read the set, its
+// at-rest form and its working copies through const views, and change them through the named methods below. A working
+// copy removed or changed from outside is brought back from the data folder before anything reads or writes it.
+// Whatever the user has to know is reported by signal; whoever shows windows answers it.
 class WorkingSet : public QObject
 {
     Q_OBJECT
@@ -23,14 +28,39 @@ public:
     explicit WorkingSet(Session& session, QObject* parent = nullptr);
     ~WorkingSet() override;
 
-    DataFileSet& files() { return m_set; }
     const DataFileSet& files() const { return m_set; }
+    const AtRestForm& form() const { return m_form; }
+    const WorkingCopies& copies() const { return m_copies; }
 
     // The set's password line, plain: null until the password window has read it (or the password has opened an
     // encrypted set). A working copy that has to be written anew starts with it, and the password windows
     // compare what is typed with it.
-    QByteArray passwordLine() const { return m_set.passwordLine(); }
-    void setPasswordLine(const QByteArray& plainLine) { m_set.setPasswordLine(plainLine); }
+    QByteArray passwordLine() const { return m_copies.passwordLine(); }
+    void setPasswordLine(const QByteArray& plainLine) { m_copies.setPasswordLine(plainLine); }
+
+    // The first start: the five at-rest files as supplied.
+    bool writeSuppliedSet(QString* error) { return m_set.writeSuppliedSet(error); }
+    // The encrypted set's key from the typed password; kept when every file opens with it.
+    DataFileSet::UnlockResult unlock(QByteArrayView passwordLine, std::unique_ptr<SetKey> key)
+    {
+        return m_form.unlock(passwordLine, std::move(key));
+    }
+    // Changes an earlier run kept aside, put in place of the data files (see UnsavedChanges::adopt).
+    UnsavedChanges::Adopt adoptKeptChanges(const UnsavedChanges::Kept& kept, QString* error);
+    // The working copies made anew from the data folder, and removed.
+    bool makeWorkingCopies(QString* error = nullptr) { return m_copies.makeWorkingCopies(error); }
+    void deleteWorkingCopies() { m_copies.deleteWorkingCopies(); }
+    // The set converted to the machine's regional rules (see RegionalConversion::convert).
+    bool convertToMachineRules(const RegionalConversion::Check& check, QChar newDateSeparator, QString* error);
+    // The protection of the whole set (see WorkingCopies): a new password, encryption, and its removal.
+    bool changePassword(const QByteArray& newPlainLine, std::unique_ptr<SetKey> newKey, QString* error)
+    {
+        return m_copies.changePassword(newPlainLine, std::move(newKey), error);
+    }
+    bool encrypt(std::unique_ptr<SetKey> key, QString* error) { return m_copies.encrypt(std::move(key), error); }
+    bool removeEncryption(QString* error) { return m_copies.removeEncryption(error); }
+    // The set was replaced behind this run (a restored backup): nothing of it is written any more.
+    void seal() { m_copies.seal(); }
 
     // Scrambles the working copies into the data folder. A working copy that fails its check is brought back
     // from the data folder; a failed write is reported once and the set stays behind until a save succeeds.
@@ -70,6 +100,8 @@ private:
 
     Session& m_session;
     DataFileSet m_set;
+    AtRestForm m_form{m_set};
+    WorkingCopies m_copies{m_set, m_form};
     int m_sealAtEnd = 0;
     bool m_behind = false;
     QDateTime m_keptSince;

@@ -8,6 +8,7 @@
 #include "store/Scrambler.h"
 #include "store/SealedFile.h"
 #include "store/SetTransaction.h"
+#include "store/WorkingCopies.h"
 #include "support/LedgerBlock.h"
 #include "support/Mount.h"
 #include "support/TempFolders.h"
@@ -690,11 +691,13 @@ private Q_SLOTS:
             freshFolders();
             writeScrambledSet(dataFolder(), "gizli123", records);
             DataFileSet set(m_tmp->places());
-            set.setPasswordLine("gizli123");
+            AtRestForm form{set};
+            WorkingCopies copies{set, form};
+            copies.setPasswordLine("gizli123");
             QString error;
-            QVERIFY2(set.makeWorkingCopies(&error) && set.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
+            QVERIFY2(copies.makeWorkingCopies(&error) && copies.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
                      qPrintable(error));
-            set.deleteWorkingCopies();
+            copies.deleteWorkingCopies();
             for (const QString& name : {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-02-080000")}) {
                 const QString backup = dataFolder() + QStringLiteral("/backups/") + name;
                 QDir().mkpath(backup);
@@ -761,9 +764,11 @@ private Q_SLOTS:
             // the later ones.
             writeScrambledSet(dataFolder(), "gizli", older);
             DataFileSet set(m_tmp->places());
-            set.setPasswordLine("gizli");
+            AtRestForm form{set};
+            WorkingCopies copies{set, form};
+            copies.setPasswordLine("gizli");
             QString error;
-            QVERIFY2(set.makeWorkingCopies(&error) && set.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
+            QVERIFY2(copies.makeWorkingCopies(&error) && copies.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
                      qPrintable(error));
             const QString backup = dataFolder() + QStringLiteral("/backups/2026-12-01");
             if (sealedBackup) {
@@ -775,8 +780,8 @@ private Q_SLOTS:
             }
             TempFolders::writeAll(set.workingPath(DataFile::EKSTREODENECEK),
                                   LineFile::joinLines(Lines{"gizli"} + later[2]));
-            QVERIFY2(set.commitAll(&error), qPrintable(error));
-            set.deleteWorkingCopies();
+            QVERIFY2(copies.commitAll(&error), qPrintable(error));
+            copies.deleteWorkingCopies();
         };
         prepare();
         const int steps = countSteps(locale,

@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(open(h, kPassword));
         const Lines plain = workingCopies(h);
         QVERIFY(encrypt(h, kPassword));
-        QVERIFY(h.workingSet->files().isEncrypted());
+        QVERIFY(h.workingSet->form().isEncrypted());
 
         // Nothing of the records, the password or the card number is left at rest, plain or shifted.
         const Lines sealed = atRest(h);
@@ -540,7 +540,7 @@ private Q_SLOTS:
         if (!shown.isEmpty())
             QCOMPARE(h.prompter.texts().last(), shown);
         QCOMPARE(atRest(h), before);
-        QVERIFY(!h.workingSet->files().isEncrypted());
+        QVERIFY(!h.workingSet->form().isEncrypted());
         h.mainWindow()->shutdown();
     }
 
@@ -749,7 +749,7 @@ private Q_SLOTS:
         h.prompter.passwords = {QStringLiteral("yeni şifre")};
         menuEntry(h, "removeEncryption")->trigger();
         QCOMPARE(h.prompter.texts().last(), QStringLiteral("The encryption of the data files has been removed."));
-        QVERIFY(!h.workingSet->files().isEncrypted());
+        QVERIFY(!h.workingSet->form().isEncrypted());
         for (int i = 0; i < DataFileSet::kCount; ++i)
             QCOMPARE(LineFile::joinLines(TempFolders::unscrambledLines(h.set().atRestPath(DataFileSet::files()[i]))),
                      expected[i]);

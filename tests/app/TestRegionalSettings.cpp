@@ -1,5 +1,6 @@
 #include "app/RegionalSettings.h"
 #include "store/Scrambler.h"
+#include "store/WorkingCopies.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
@@ -31,6 +32,8 @@ struct Fixture
 {
     TempFolders tmp;
     DataFileSet set{tmp.places()};
+    AtRestForm form{set};
+    WorkingCopies copies{set, form};
     Lines data, taksit, odenecek, odenen, kart;
 
     Fixture()
@@ -63,7 +66,7 @@ struct Fixture
         if (!check.needsConversion())
             return true;
         QString error;
-        return RegionalConversion::convert(set, check, dateSeparator, &error);
+        return RegionalConversion::convert(copies, check, dateSeparator, &error);
     }
 };
 

@@ -20,9 +20,9 @@ struct Books
         run.writeSet("kuzgun", {{}, {}, toPay, paid});
         run.writeSettings(",", "gg/aa/yyyy");
         run.buildSession();
-        run.workingSet->files().setPasswordLine("kuzgun");
+        run.workingSet->setPasswordLine("kuzgun");
         QString error;
-        if (run.workingSet->files().makeWorkingCopies(&error))
+        if (run.workingSet->makeWorkingCopies(&error))
             statements = std::make_unique<Statements>(*run.workingSet);
     }
     QByteArray working(Side side) const { return TempFolders::readAll(run.set().workingPath(Statements::file(side))); }

@@ -2,6 +2,7 @@
 #include "store/Backups.h"
 #include "store/Scrambler.h"
 #include "store/SetTransaction.h"
+#include "store/WorkingCopies.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
@@ -309,6 +310,8 @@ private Q_SLOTS:
         for (int step = 1;; ++step) {
             TempFolders tmp;
             DataFileSet set(tmp.places());
+            AtRestForm form{set};
+            WorkingCopies copies{set, form};
             for (DataFile f : DataFileSet::files())
                 TempFolders::writeAll(set.atRestPath(f), sealedFile(*key, f, content(f, "new ")));
             for (const QString& name : names)
@@ -357,9 +360,9 @@ private Q_SLOTS:
             ++kills;
 
             // The next start, once the password has opened the set.
-            QCOMPARE(set.unlock("new ", key->header).outcome, DataFileSet::Unlock::Opened);
-            set.setPasswordLine("new ");
-            const Backups::Sealing leftovers = Backups::sealLeftovers(set);
+            QCOMPARE(form.unlock("new ", key->header).outcome, DataFileSet::Unlock::Opened);
+            copies.setPasswordLine("new ");
+            const Backups::Sealing leftovers = Backups::sealLeftovers(copies);
             QVERIFY2(leftovers.error.isEmpty(), qPrintable(leftovers.error));
             QCOMPARE(leftovers.sealed, names.size() - sealedNow);
             for (const QString& name : names)
@@ -375,10 +378,12 @@ private Q_SLOTS:
         TempFolders tmp;
         const std::unique_ptr<SetKey> key = cheapKey("new ");
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(set.atRestPath(f), sealedFile(*key, f, content(f, "new ")));
-        QCOMPARE(set.unlock("new ", key->header).outcome, DataFileSet::Unlock::Opened);
-        set.setPasswordLine("new ");
+        QCOMPARE(form.unlock("new ", key->header).outcome, DataFileSet::Unlock::Opened);
+        copies.setPasswordLine("new ");
         for (int d = 1; d <= 10; ++d)
             writeBackup(tmp, QStringLiteral("2026-11-%1").arg(d, 2, 10, QLatin1Char('0')), "x", key.get());
         const QMap<QString, QByteArray> before = filesUnder(tmp.dataFolder());
@@ -387,7 +392,7 @@ private Q_SLOTS:
             ++steps;
             return 0;
         });
-        const Backups::Sealing sealing = Backups::sealLeftovers(set);
+        const Backups::Sealing sealing = Backups::sealLeftovers(copies);
         AtRestWriter::setFaultHook({});
         QCOMPARE(sealing.sealed, 0);
         QVERIFY(sealing.notWhole.isEmpty() && sealing.error.isEmpty());
@@ -396,8 +401,10 @@ private Q_SLOTS:
 
         // A scrambled set has no key, and nothing is sealed.
         DataFileSet scrambled(tmp.places());
+        AtRestForm scrambledForm{scrambled};
+        WorkingCopies scrambledCopies{scrambled, scrambledForm};
         writeBackup(tmp, QStringLiteral("2026-11-11"), "x");
-        QCOMPARE(Backups::sealLeftovers(scrambled).sealed, 0);
+        QCOMPARE(Backups::sealLeftovers(scrambledCopies).sealed, 0);
         QVERIFY(QFile::exists(backupPath(tmp, QStringLiteral("2026-11-11/DATA.MDF"))));
         QCOMPARE(SealedFile::kindOf(TempFolders::readAll(backupPath(tmp, QStringLiteral("2026-11-11/DATA.MDF")))),
                  SealedFile::Kind::Plain);

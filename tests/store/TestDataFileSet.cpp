@@ -1,6 +1,7 @@
 #include "store/DataFileSet.h"
 #include "store/Scrambler.h"
 #include "store/SealedFile.h"
+#include "store/WorkingCopies.h"
 #include "support/LedgerBlock.h"
 #include "support/TempFolders.h"
 
@@ -37,12 +38,14 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         writeSet(tmp, set, "pw", {{"TARIH20083", "bread, milk", "12,50"}, {"tv", "15.03.2008 ", "1200", "12"}});
         QByteArray before[DataFileSet::kCount];
         for (int i = 0; i < DataFileSet::kCount; ++i)
             before[i] = TempFolders::readAll(set.atRestPath(DataFileSet::files()[i]));
 
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::DATA)),
                  QByteArray("pw\r\nTARIH20083\r\nbread, milk\r\n12,50\r\n"));
         QCOMPARE(TempFolders::mode(set.workingPath(DataFile::DATA)), 0600);
@@ -53,13 +56,13 @@ private Q_SLOTS:
 
         for (DataFile f : DataFileSet::files())
             QFile::remove(set.atRestPath(f));
-        QVERIFY(set.commitAll());
+        QVERIFY(copies.commitAll());
         for (int i = 0; i < DataFileSet::kCount; ++i) {
             QCOMPARE(TempFolders::readAll(set.atRestPath(DataFileSet::files()[i])), before[i]);
             QCOMPARE(TempFolders::mode(set.atRestPath(DataFileSet::files()[i])), 0600);
         }
         // Twice gives byte-identical files.
-        QVERIFY(set.commitAll());
+        QVERIFY(copies.commitAll());
         QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::DATA)), before[0]);
     }
 
@@ -67,8 +70,10 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         TempFolders::writeAll(set.workingPath(DataFile::KART), "kuzgun\r\n");
-        QVERIFY(set.commitAll());
+        QVERIFY(copies.commitAll());
         QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::KART)), Scrambler::scramble("kuzgun") + "\r\n");
     }
 
@@ -76,10 +81,12 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         writeSet(tmp, set, "pw");
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(set.workingPath(f), "stale\r\nfrom an earlier run\r\n");
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
         for (DataFile f : DataFileSet::files())
             QCOMPARE(TempFolders::readAll(set.workingPath(f)), QByteArray("pw\r\n"));
     }
@@ -88,20 +95,22 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         writeSet(tmp, set, "pw");
         QFile::remove(set.atRestPath(DataFile::TAKSIT));
         TempFolders::writeAll(set.workingPath(DataFile::TAKSIT), "kept\r\n");
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::TAKSIT)), QByteArray("kept\r\n"));
 
         // With one working copy gone, the other four are scrambled and the fifth at-rest file stays.
         writeSet(tmp, set, "pw");
         const QByteArray kart = TempFolders::readAll(set.atRestPath(DataFile::KART));
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(set.workingPath(f), "new\r\n");
         QFile::remove(set.workingPath(DataFile::KART));
-        QVERIFY(set.commitAll());
+        QVERIFY(copies.commitAll());
         QCOMPARE(TempFolders::readAll(set.atRestPath(DataFile::KART)), kart);
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), Lines{"new"});
     }
@@ -110,12 +119,14 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         writeSet(tmp, set, "pw");
         QFile::remove(set.atRestPath(DataFile::DATA));
         QDir().mkdir(set.atRestPath(DataFile::DATA)); // exists, but cannot be read as a file
         TempFolders::writeAll(set.workingPath(DataFile::DATA), "stale\r\n");
         QString error;
-        QVERIFY(!set.makeWorkingCopies(&error));
+        QVERIFY(!copies.makeWorkingCopies(&error));
         QVERIFY(error.contains(QLatin1String("DATA.MDF")));
         QVERIFY(!QFile::exists(set.workingPath(DataFile::DATA)));
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::KART)), QByteArray("pw\r\n"));
@@ -125,15 +136,17 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         writeSet(tmp, set, "pw");
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(set.workingPath(f), "pw\r\nchanged\r\n");
         // KART.MDF at rest turns into a folder: its new content cannot take the name.
         QFile::remove(set.atRestPath(DataFile::KART));
         QDir().mkdir(set.atRestPath(DataFile::KART));
         QString error;
-        QVERIFY(!set.commitAll(&error));
+        QVERIFY(!copies.commitAll(&error));
         QVERIFY(error.contains(QLatin1String("KART.MDF")));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), Lines{"pw"});
         QCOMPARE(QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 4);
@@ -152,6 +165,8 @@ private Q_SLOTS:
         QFETCH(int, version);
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         QByteArray line = SealedFile::magicOf(version).toByteArray() + QByteArray(32, 'A');
         for (quint64 value : {quint64(3), quint64(64) * 1024 * 1024})
             for (int b = 0; b < 8; ++b)
@@ -167,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(!check.refusal());
         QVERIFY(!check.isEncrypted());
         QCOMPARE(check.firstLines[0], line);
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::KART)), Scrambler::unscramble(line) + "\r\n");
     }
 
@@ -175,6 +190,8 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         writeSet(tmp, set, "pw", {ledgerBlock("TARIH20083")});
         DataFileSet::SetCheck check = set.checkSet();
         QVERIFY(!check.missing);
@@ -202,15 +219,17 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
-        set.setPasswordLine("pw");
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
+        copies.setPasswordLine("pw");
         TempFolders::writeAll(set.workingPath(DataFile::EKSTREODENEN), "pw\r\nrent\r\n500\r\n");
         QString error;
-        QVERIFY(set.rewriteWorkingCopy(
+        QVERIFY(copies.rewriteWorkingCopy(
             DataFile::EKSTREODENEN, [](const Lines& records) { return records.mid(2); }, &error));
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::EKSTREODENEN)), QByteArray("pw\r\n"));
         QVERIFY(!QFile::exists(set.transferPath()));
 
-        QVERIFY(set.appendRecord(DataFile::EKSTREODENECEK, {"phone", "30"}, &error));
+        QVERIFY(copies.appendRecord(DataFile::EKSTREODENECEK, {"phone", "30"}, &error));
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::EKSTREODENECEK)), QByteArray("pw\r\nphone\r\n30\r\n"));
     }
 
@@ -218,12 +237,14 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         Lines card(DataFileSet::recordLines(DataFile::KART));
         card[0] = "e";
         writeSet(tmp, set, "old", {ledgerBlock("TARIH20083"), {"b", "c", "", ""}, {}, {"d", ""}, card});
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
         QString error;
-        QVERIFY(set.changePassword("Yeni Şifre", &error));
+        QVERIFY(copies.changePassword("Yeni Şifre", &error));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::TAKSIT)),
                  (Lines{"Yeni Şifre", "b", "c", "", ""}));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::EKSTREODENECEK)), Lines{"Yeni Şifre"});
@@ -236,11 +257,13 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         writeSet(tmp, set, "old", {{"a"}});
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
         QFile::remove(set.workingPath(DataFile::KART));
         QString error;
-        QVERIFY(!set.changePassword("new", &error));
+        QVERIFY(!copies.changePassword("new", &error));
         QVERIFY(error.contains(QLatin1String("KART.MDF")));
         QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::DATA)), QByteArray("old\r\na\r\n"));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), (Lines{"old", "a"}));
@@ -250,12 +273,14 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         writeSet(tmp, set, "old", {{"a"}});
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
         QFile::remove(set.atRestPath(DataFile::KART));
         QDir().mkdir(set.atRestPath(DataFile::KART));
         QString error;
-        QVERIFY(!set.changePassword("new", &error));
+        QVERIFY(!copies.changePassword("new", &error));
         for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN})
             QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(f)).value(0), QByteArray("old"));
         for (DataFile f : DataFileSet::files())
@@ -266,10 +291,12 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         writeSet(tmp, set, "pw");
-        set.seal();
-        QVERIFY(!set.makeWorkingCopies());
-        QVERIFY(!set.appendRecord(DataFile::DATA, {"x"}, nullptr));
+        copies.seal();
+        QVERIFY(!copies.makeWorkingCopies());
+        QVERIFY(!copies.appendRecord(DataFile::DATA, {"x"}, nullptr));
         QVERIFY(!QFile::exists(set.workingPath(DataFile::DATA)));
     }
 
@@ -277,6 +304,8 @@ private Q_SLOTS:
     {
         TempFolders tmp;
         DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         QVERIFY(set.isEmptyDataFolder(QStringLiteral("AYIRAC.MDF")));
         QVERIFY(set.writeSuppliedSet(nullptr));
         QVERIFY(!set.isEmptyDataFolder(QStringLiteral("AYIRAC.MDF")));

@@ -1,4 +1,5 @@
 #include "store/RegionalConversion.h"
+#include "store/WorkingCopies.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
@@ -20,14 +21,15 @@ void copySample(const QString& name, const Places& to)
 }
 
 // The encrypted sample, opened with its password and its working copies made, as after the password window.
-bool openEncrypted(DataFileSet& set)
+bool openEncrypted(AtRestForm& form, WorkingCopies& copies)
 {
+    const DataFileSet& set = copies.set();
     copySample(QStringLiteral("sample-set-encrypted-bound"), set.places());
     const DataFileSet::SetCheck check = set.checkSet();
-    if (!check.isEncrypted() || set.unlock(kPassword, check.headers[0]).outcome != DataFileSet::Unlock::Opened)
+    if (!check.isEncrypted() || form.unlock(kPassword, check.headers[0]).outcome != DataFileSet::Unlock::Opened)
         return false;
-    set.setPasswordLine(kPassword);
-    return set.makeWorkingCopies();
+    copies.setPasswordLine(kPassword);
+    return copies.makeWorkingCopies();
 }
 
 QByteArray settingsOf(const DataFileSet& set)
@@ -47,17 +49,19 @@ private Q_SLOTS:
     {
         TempFolders folders;
         DataFileSet set(folders.places());
-        QVERIFY(openEncrypted(set));
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
+        QVERIFY(openEncrypted(form, copies));
         const RegionalConversion::Check check =
             RegionalConversion::check(folders.places(), RegionalRules('.', false, QStringLiteral("M/d/yyyy")));
         QCOMPARE(check.status, RegionalConversion::Status::Ok);
         QVERIFY(check.separatorChanged() && check.dateOrderChanged());
         QString error;
-        QVERIFY2(RegionalConversion::convert(set, check, QLatin1Char('/'), &error), qPrintable(error));
+        QVERIFY2(RegionalConversion::convert(copies, check, QLatin1Char('/'), &error), qPrintable(error));
 
         QCOMPARE(settingsOf(set), QByteArray(".\r\naa/gg/yyyy\r\n"));
         const QByteArray rules = DataFileSet::rulesOf(settingsOf(set));
-        QCOMPARE(set.boundRules(), std::optional<QByteArray>(rules));
+        QCOMPARE(form.boundRules(), std::optional<QByteArray>(rules));
         const DataFileSet::SetCheck after = set.checkSet();
         QVERIFY(after.isEncrypted());
         for (int i = 0; i < DataFileSet::kCount; ++i) {
@@ -68,8 +72,10 @@ private Q_SLOTS:
         // What a later start opens is converted.
         TempFolders work;
         DataFileSet again(Places(folders.dataFolder(), work.workFolder()));
-        QCOMPARE(again.unlock(kPassword, after.headers[0]).outcome, DataFileSet::Unlock::Opened);
-        QVERIFY(again.makeWorkingCopies());
+        AtRestForm againForm{again};
+        WorkingCopies againCopies{again, againForm};
+        QCOMPARE(againForm.unlock(kPassword, after.headers[0]).outcome, DataFileSet::Unlock::Opened);
+        QVERIFY(againCopies.makeWorkingCopies());
         const QByteArray purchases = TempFolders::readAll(again.workingPath(DataFile::TAKSIT));
         QVERIFY2(purchases.contains("\r\n02/01/2008 \r\n1200\r\n"), purchases.constData());
         QVERIFY(TempFolders::readAll(again.workingPath(DataFile::EKSTREODENECEK)).contains("\r\n45.90\r\n"));
@@ -96,8 +102,10 @@ private Q_SLOTS:
         QFETCH(bool, mended);
         TempFolders folders;
         DataFileSet set(folders.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
         if (encrypted)
-            QVERIFY(openEncrypted(set));
+            QVERIFY(openEncrypted(form, copies));
         else
             copySample(QStringLiteral("sample-set"), folders.places());
         const QString path = folders.places().dataPath(RegionalConversion::fileName());
@@ -107,7 +115,7 @@ private Q_SLOTS:
 
         QString told;
         QString error;
-        QVERIFY2(RegionalConversion::mendFromSealedRules(set, &told, &error), qPrintable(error));
+        QVERIFY2(RegionalConversion::mendFromSealedRules(form, &told, &error), qPrintable(error));
         QCOMPARE(!told.isEmpty(), mended);
         QCOMPARE(settingsOf(set), mended ? QByteArray(",\r\ngg/aa/yyyy\r\n") : settings);
         if (mended)

@@ -92,15 +92,15 @@ private Q_SLOTS:
         for (const QString& name : QDir(sampleFolder()).entryList(QDir::Files))
             QVERIFY(QFile::copy(sampleFolder() + QLatin1Char('/') + name, run.tmp.places().dataPath(name)));
         run.buildSession();
-        DataFileSet& set = run.workingSet->files();
+        WorkingSet& set = *run.workingSet;
 
-        const DataFileSet::SetCheck check = set.checkSet();
+        const DataFileSet::SetCheck check = set.files().checkSet();
         QVERIFY(!check.refusal());
         QCOMPARE(RegionalConversion::check(run.tmp.places(), kRules).status, RegionalConversion::Status::Ok);
         set.setPasswordLine(kPassword);
         QString error;
-        QVERIFY2(run.workingSet->files().makeWorkingCopies(&error), qPrintable(error));
-        QCOMPARE(TempFolders::readAll(set.workingPath(DataFile::DATA)).left(8), kPassword + "\r\n");
+        QVERIFY2(run.workingSet->makeWorkingCopies(&error), qPrintable(error));
+        QCOMPARE(TempFolders::readAll(set.files().workingPath(DataFile::DATA)).left(8), kPassword + "\r\n");
 
         const LedgerFile::Month month =
             LedgerFile::readContent(*run.workingSet->content(DataFile::DATA), LedgerFile::marker(2008, 3), kRules);
@@ -123,13 +123,13 @@ private Q_SLOTS:
         run.tmp.places().prepareDataFolder();
         run.tmp.places().prepareWorkFolder();
         run.buildSession();
-        DataFileSet& set = run.workingSet->files();
+        WorkingSet& set = *run.workingSet;
         QString error;
         QVERIFY(set.writeSuppliedSet(&error));
         QVERIFY(RegionalConversion::writeForMachine(run.tmp.places(), kRules, &error));
         set.setPasswordLine("kuzgun");
-        QVERIFY(run.workingSet->files().makeWorkingCopies(&error));
-        QVERIFY2(set.changePassword(kPassword, &error), qPrintable(error));
+        QVERIFY(run.workingSet->makeWorkingCopies(&error));
+        QVERIFY2(set.changePassword(kPassword, nullptr, &error), qPrintable(error));
         set.setPasswordLine(kPassword);
 
         // February first, so the file keeps its blocks in the order they were first saved.
@@ -177,15 +177,17 @@ private Q_SLOTS:
         TestRun plain(kRules);
         copyFolder(sampleFolder(), plain.tmp.places());
         plain.buildSession();
-        QVERIFY(plain.workingSet->files().makeWorkingCopies());
+        QVERIFY(plain.workingSet->makeWorkingCopies());
 
         // Set KESENOT_WRITE_ENCRYPTED_SAMPLE to a folder to get the encrypted files anew from the scrambled ones.
         const QString writeTo = qEnvironmentVariable("KESENOT_WRITE_ENCRYPTED_SAMPLE");
         if (!writeTo.isEmpty() && version == SealHeader::kVersion) {
-            DataFileSet& set = plain.workingSet->files();
+            WorkingSet& set = *plain.workingSet;
             set.setPasswordLine(kPassword);
             QString error;
-            QVERIFY2(set.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error), qPrintable(error));
+            QVERIFY2(
+                set.encrypt(SealedFile::deriveKey(kPassword, SealHeader::fresh(KeyCost{1, 8 * 1024 * 1024})), &error),
+                qPrintable(error));
             for (const QString& name : QDir(plain.tmp.dataFolder()).entryList(QDir::Files))
                 TempFolders::writeAll(writeTo + QLatin1Char('/') + name,
                                       TempFolders::readAll(plain.tmp.places().dataPath(name)));
@@ -194,8 +196,8 @@ private Q_SLOTS:
         TestRun run(kRules);
         copyFolder(encryptedSampleFolder(folder), run.tmp.places());
         run.buildSession();
-        DataFileSet& set = run.workingSet->files();
-        const DataFileSet::SetCheck check = set.checkSet();
+        WorkingSet& set = *run.workingSet;
+        const DataFileSet::SetCheck check = set.files().checkSet();
         QVERIFY(check.isEncrypted());
         const QByteArray rules = TempFolders::readAll(run.tmp.places().dataPath(QStringLiteral("AYIRAC.MDF")));
         QCOMPARE(rules, QByteArray(",\r\ngg/aa/yyyy\r\n"));
@@ -207,11 +209,14 @@ private Q_SLOTS:
                          (SealBinding{DataFileSet::fileName(DataFileSet::files()[i]).toLatin1(), 1, rules}));
         }
         QCOMPARE(check.headers[0].cost, (KeyCost{1, 8 * 1024 * 1024}));
-        QCOMPARE(set.unlock("Defter", check.headers[0]).outcome, DataFileSet::Unlock::WrongPassword);
-        QCOMPARE(set.unlock(kPassword, check.headers[0]).outcome, DataFileSet::Unlock::Opened);
+        QCOMPARE(set.unlock("Defter", SealedFile::deriveKey("Defter", check.headers[0])).outcome,
+                 DataFileSet::Unlock::WrongPassword);
+        QCOMPARE(set.unlock(kPassword, SealedFile::deriveKey(kPassword, check.headers[0])).outcome,
+                 DataFileSet::Unlock::Opened);
         QVERIFY(set.makeWorkingCopies());
         for (DataFile f : DataFileSet::files())
-            QCOMPARE(TempFolders::readAll(set.workingPath(f)), TempFolders::readAll(plain.set().workingPath(f)));
+            QCOMPARE(TempFolders::readAll(set.files().workingPath(f)),
+                     TempFolders::readAll(plain.set().workingPath(f)));
 
         // One change saves the five files as the next save, bound to their names and the settings beside them.
         set.setPasswordLine(kPassword);
@@ -219,7 +224,7 @@ private Q_SLOTS:
             return QList<StatementLine>{};
         }));
         QVERIFY(run.workingSet->save());
-        const DataFileSet::SetCheck saved = set.checkSet();
+        const DataFileSet::SetCheck saved = set.files().checkSet();
         QVERIFY(!saved.refusal());
         for (int i = 0; i < DataFileSet::kCount; ++i) {
             QCOMPARE(saved.headers[i].version, SealHeader::kVersion);

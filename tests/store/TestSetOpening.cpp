@@ -1,5 +1,6 @@
 #include "store/Scrambler.h"
 #include "store/SetOpening.h"
+#include "store/WorkingCopies.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
@@ -28,11 +29,12 @@ void exchange(const DataFileSet& set, DataFile a, DataFile b)
 }
 
 // The set states the table below names.
-void lay(const QString& state, DataFileSet& set)
+void lay(const QString& state, WorkingCopies& copies)
 {
+    const DataFileSet& set = copies.set();
     const Places& places = set.places();
     if (state == QLatin1String("supplied")) {
-        QVERIFY(set.writeSuppliedSet(nullptr));
+        QVERIFY(DataFileSet(set.places()).writeSuppliedSet(nullptr));
         return;
     }
     copySample(state.startsWith(QLatin1String("encrypted")) ? QStringLiteral("sample-set-encrypted-bound")
@@ -52,7 +54,7 @@ void lay(const QString& state, DataFileSet& set)
         QVERIFY(QFile::remove(set.atRestPath(DataFile::DATA)));
         QVERIFY(QDir().mkpath(set.atRestPath(DataFile::DATA)));
     } else if (state == QLatin1String("working copies left")) {
-        QVERIFY(set.makeWorkingCopies());
+        QVERIFY(copies.makeWorkingCopies());
     } else if (state == QLatin1String("encrypted, working copies left")) {
         for (DataFile f : DataFileSet::files())
             TempFolders::writeAll(set.workingPath(f), kPassword + "\r\n");
@@ -135,7 +137,9 @@ private Q_SLOTS:
 
         TempFolders folders;
         DataFileSet set(folders.places());
-        lay(state, set);
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
+        lay(state, copies);
         const QByteArray workBefore = TempFolders::readAll(set.workingPath(DataFile::DATA));
         const SetOpening::Decision decision = SetOpening::decide(set);
         QCOMPARE(decision.action, action);
@@ -158,7 +162,9 @@ private Q_SLOTS:
     {
         TempFolders folders;
         DataFileSet set(folders.places());
-        lay(QStringLiteral("not a file"), set);
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
+        lay(QStringLiteral("not a file"), copies);
         const SetOpening::Decision decision = SetOpening::decide(set);
         QVERIFY(decision.message.contains(folders.dataFolder()));
         QVERIFY(decision.message.endsWith(QStringLiteral("No data file was read or changed.")));
@@ -169,14 +175,16 @@ private Q_SLOTS:
         using Action = SetOpening::Decision::Action;
         TempFolders folders;
         DataFileSet set(folders.places());
-        lay(QStringLiteral("encrypted"), set);
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
+        lay(QStringLiteral("encrypted"), copies);
         const SealHeader header = *SetOpening::decide(set).header;
 
-        const SetOpening::Decision wrong = SetOpening::afterUnlock(set.unlock("falsch", header), "falsch");
+        const SetOpening::Decision wrong = SetOpening::afterUnlock(form.unlock("falsch", header), "falsch");
         QCOMPARE(wrong.action, Action::WrongPassword);
         QVERIFY(wrong.passwordLine.isEmpty());
 
-        const SetOpening::Decision right = SetOpening::afterUnlock(set.unlock(kPassword, header), kPassword);
+        const SetOpening::Decision right = SetOpening::afterUnlock(form.unlock(kPassword, header), kPassword);
         QCOMPARE(right.action, Action::Open);
         QCOMPARE(right.passwordLine, kPassword);
         QVERIFY(!right.showHint);
@@ -223,13 +231,15 @@ private Q_SLOTS:
     {
         TempFolders folders;
         DataFileSet set(folders.places());
-        lay(QStringLiteral("whole"), set);
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
+        lay(QStringLiteral("whole"), copies);
         QString error;
         QVERIFY2(Backups::makeDaily(set, QDateTime(QDate(2026, 12, 12), QTime(9, 30)), &error), qPrintable(error));
         // The backup holds the data folder's own set: it would only be refused again.
         QVERIFY(SetOpening::backupsToOffer(folders.places(), false, {}).isEmpty());
 
-        lay(QStringLiteral("differing password lines"), set);
+        lay(QStringLiteral("differing password lines"), copies);
         const QList<Backups::Entry> offered = SetOpening::backupsToOffer(folders.places(), false, {});
         QCOMPARE(offered.size(), 1);
         QVERIFY(!offered[0].encrypted);
@@ -242,7 +252,9 @@ private Q_SLOTS:
     {
         TempFolders folders;
         DataFileSet set(folders.places());
-        lay(QStringLiteral("encrypted"), set);
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
+        lay(QStringLiteral("encrypted"), copies);
         QString error;
         QVERIFY2(Backups::makeDaily(set, QDateTime(QDate(2026, 12, 12), QTime(9, 30)), &error), qPrintable(error));
         exchange(set, DataFile::TAKSIT, DataFile::KART);

@@ -33,7 +33,7 @@ public:
             static_cast<Prompter&>(prompter).message(&window, message);
         });
         QString error;
-        return workingSet->files().makeWorkingCopies(&error);
+        return workingSet->makeWorkingCopies(&error);
     }
 
     // The tab, built and read the way the main window builds and reads it, in a shown window.
