@@ -44,10 +44,7 @@ struct Cards
     {
         run.writeSet("kuzgun", {{}, {}, {}, {}, cards});
         run.writeSettings(",", "gg/aa/yyyy");
-        run.buildSession();
-        run.workingSet->files().setPasswordLine("kuzgun");
-        QString error;
-        if (!run.workingSet->files().makeWorkingCopies(&error))
+        if (!run.openWorkingCopies())
             return;
         model = std::make_unique<CardModel>(*run.workingSet);
         model->reload();

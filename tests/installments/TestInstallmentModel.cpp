@@ -25,10 +25,7 @@ struct Purchases
         run.writeSet("kuzgun", {{}, records});
         run.writeSettings(",", "gg/aa/yyyy");
         run.clock.set(QDateTime(QDate(2008, 5, 10), QTime(9, 0)));
-        run.buildSession();
-        run.workingSet->files().setPasswordLine("kuzgun");
-        QString error;
-        if (!run.workingSet->files().makeWorkingCopies(&error))
+        if (!run.openWorkingCopies())
             return;
         model = std::make_unique<InstallmentModel>(*run.workingSet, run.rules(), run.clock);
         model->reload();

@@ -27,10 +27,7 @@ struct Ledger
             data += b;
         run.writeSet("kuzgun", {data});
         run.writeSettings(",", "gg/aa/yyyy");
-        run.buildSession();
-        run.workingSet->files().setPasswordLine("kuzgun");
-        QString error;
-        if (run.workingSet->files().makeWorkingCopies(&error))
+        if (run.openWorkingCopies())
             model = std::make_unique<LedgerModel>(*run.workingSet, run.rules());
     }
 

@@ -23,10 +23,7 @@ struct Books
     {
         run.writeSet("kuzgun", {{}, {}, toPay, paid});
         run.writeSettings(",", "gg/aa/yyyy");
-        run.buildSession();
-        run.workingSet->files().setPasswordLine("kuzgun");
-        QString error;
-        if (!run.workingSet->files().makeWorkingCopies(&error))
+        if (!run.openWorkingCopies())
             return;
         model = std::make_unique<StatementModel>(*run.workingSet, run.session->rules());
         model->reload();

@@ -19,10 +19,7 @@ struct Books
     {
         run.writeSet("kuzgun", {{}, {}, toPay, paid});
         run.writeSettings(",", "gg/aa/yyyy");
-        run.buildSession();
-        run.workingSet->setPasswordLine("kuzgun");
-        QString error;
-        if (run.workingSet->makeWorkingCopies(&error))
+        if (run.openWorkingCopies())
             statements = std::make_unique<Statements>(*run.workingSet);
     }
     QByteArray working(Side side) const { return TempFolders::readAll(run.set().workingPath(Statements::file(side))); }

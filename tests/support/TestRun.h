@@ -63,6 +63,14 @@ public:
                                             [this](int code) { endCodes.append(code); });
         workingSet = std::make_unique<WorkingSet>(*session);
     }
+    // A new run whose working copies are made, as after the right password; false when they could not be made.
+    bool openWorkingCopies(const QByteArray& plainPassword = "kuzgun")
+    {
+        buildSession();
+        workingSet->setPasswordLine(plainPassword);
+        QString error;
+        return workingSet->makeWorkingCopies(&error);
+    }
 
     TempFolders tmp;
     FakeClock clock;
