@@ -11,20 +11,6 @@
 
 namespace {
 
-void appendError(QString* error, const QString& message)
-{
-    if (!error)
-        return;
-    if (!error->isEmpty())
-        error->append(QLatin1Char('\n'));
-    error->append(message);
-}
-
-int indexOf(DataFile file)
-{
-    return static_cast<int>(file);
-}
-
 // The bytes up to the first line end.
 QByteArray firstLineOf(QByteArrayView content)
 {
@@ -323,4 +309,13 @@ bool DataFileSet::writeSuppliedSet(QString* error)
         }
     }
     return true;
+}
+
+void DataFileSet::appendError(QString* error, const QString& message)
+{
+    if (!error)
+        return;
+    if (!error->isEmpty())
+        error->append(QLatin1Char('\n'));
+    error->append(message);
 }

@@ -41,6 +41,10 @@ public:
     static constexpr int kCount = 5;
     static const std::array<DataFile, kCount>& files();
     static QString fileName(DataFile file);
+    // The file's place in files() and in every per-file array.
+    static int indexOf(DataFile file) { return static_cast<int>(file); }
+    // Adds a line to an error that may already hold others; nothing when nobody asked for the error.
+    static void appendError(QString* error, const QString& message);
     static QString initialPassword() { return QStringLiteral("kuzgun"); }
     static constexpr int recordLines(DataFile file)
     {

@@ -11,24 +11,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace {
-
-void appendError(QString* error, const QString& message)
-{
-    if (!error)
-        return;
-    if (!error->isEmpty())
-        error->append(QLatin1Char('\n'));
-    error->append(message);
-}
-
-int indexOf(DataFile file)
-{
-    return static_cast<int>(file);
-}
-
-} // namespace
-
 WorkingCopies::WorkingCopies(const DataFileSet& set, AtRestForm& form) : m_set(set), m_form(form) {}
 
 WorkingCopies::Stamp WorkingCopies::stampOf(const QString& path)
@@ -43,7 +25,7 @@ WorkingCopies::Stamp WorkingCopies::stampOf(const QString& path)
 
 void WorkingCopies::markInStep(DataFile file)
 {
-    m_inStep[indexOf(file)] = {stampOf(m_set.workingPath(file)), stampOf(m_set.atRestPath(file))};
+    m_inStep[DataFileSet::indexOf(file)] = {stampOf(m_set.workingPath(file)), stampOf(m_set.atRestPath(file))};
 }
 
 bool WorkingCopies::writeWorkingCopyFrom(DataFile file, QByteArrayView atRest, QString* error)
@@ -51,11 +33,11 @@ bool WorkingCopies::writeWorkingCopyFrom(DataFile file, QByteArrayView atRest, Q
     QString why;
     const std::optional<QByteArray> plain = m_form.plainOf(file, atRest, &why);
     if (!plain) {
-        appendError(error, QStringLiteral("%1: %2").arg(m_set.atRestPath(file), why));
+        DataFileSet::appendError(error, QStringLiteral("%1: %2").arg(m_set.atRestPath(file), why));
         return false;
     }
     if (!LineFile::writeContent(m_set.workingPath(file), *plain, &why, m_set.transferPath())) {
-        appendError(error, QStringLiteral("Writing %1: %2").arg(DataFileSet::fileName(file), why));
+        DataFileSet::appendError(error, QStringLiteral("Writing %1: %2").arg(DataFileSet::fileName(file), why));
         return false;
     }
     noteOwnWrite(file);
@@ -76,7 +58,7 @@ bool WorkingCopies::makeWorkingCopies(QString* error)
         if (!atRest.ok()) {
             // Treated as missing, but a stale working copy must not stand in for it.
             QFile::remove(m_set.workingPath(f));
-            appendError(error, QStringLiteral("%1: %2").arg(m_set.atRestPath(f), atRest.error));
+            DataFileSet::appendError(error, QStringLiteral("%1: %2").arg(m_set.atRestPath(f), atRest.error));
             ok = false;
             continue;
         }
@@ -95,10 +77,10 @@ bool WorkingCopies::restoreWorkingCopy(DataFile file, QString* error)
     QByteArray content;
     const LineFile::ReadResult atRest = LineFile::readRaw(m_set.atRestPath(file), &content);
     if (!atRest.ok()) {
-        appendError(error,
-                    QStringLiteral("%1: %2").arg(m_set.atRestPath(file), atRest.status == LineFile::Status::NotFound
-                                                                             ? QStringLiteral("file not found")
-                                                                             : atRest.error));
+        DataFileSet::appendError(
+            error, QStringLiteral("%1: %2").arg(m_set.atRestPath(file), atRest.status == LineFile::Status::NotFound
+                                                                            ? QStringLiteral("file not found")
+                                                                            : atRest.error));
         return false;
     }
     return writeWorkingCopyFrom(file, content, error);
@@ -127,13 +109,13 @@ std::optional<QString> WorkingCopies::checkWorkingCopy(DataFile file, QByteArray
 
 bool WorkingCopies::changedOutside(DataFile file) const
 {
-    const Stamp& own = m_ownWrite[indexOf(file)];
+    const Stamp& own = m_ownWrite[DataFileSet::indexOf(file)];
     return own.size >= 0 && stampOf(m_set.workingPath(file)) != own;
 }
 
 void WorkingCopies::noteOwnWrite(DataFile file)
 {
-    m_ownWrite[indexOf(file)] = stampOf(m_set.workingPath(file));
+    m_ownWrite[DataFileSet::indexOf(file)] = stampOf(m_set.workingPath(file));
 }
 
 WorkingCopies::SyncResult WorkingCopies::sync(const QList<std::pair<QString, QByteArray>>& alongside)
@@ -144,7 +126,7 @@ WorkingCopies::SyncResult WorkingCopies::sync(const QList<std::pair<QString, QBy
         return result;
     }
     const auto failed = [&](const QString& message) {
-        appendError(&result.error, message);
+        DataFileSet::appendError(&result.error, message);
         result.written = false;
     };
 
@@ -159,7 +141,7 @@ WorkingCopies::SyncResult WorkingCopies::sync(const QList<std::pair<QString, QBy
     quint64 generation = m_form.generation();
     for (DataFile f : DataFileSet::files()) {
         const InStep now{stampOf(m_set.workingPath(f)), stampOf(m_set.atRestPath(f))};
-        if (now.working.size >= 0 && now == m_inStep[indexOf(f)])
+        if (now.working.size >= 0 && now == m_inStep[DataFileSet::indexOf(f)])
             continue; // neither copy was written since they last agreed
         QByteArray plain;
         const LineFile::ReadResult working = LineFile::readRaw(m_set.workingPath(f), &plain);
@@ -189,11 +171,11 @@ WorkingCopies::SyncResult WorkingCopies::sync(const QList<std::pair<QString, QBy
                          : atRestRead && current == Scrambler::scramble(plain)) {
             unchanged.push_back(f);
             if (m_form.key())
-                plains[indexOf(f)] = std::move(plain);
+                plains[DataFileSet::indexOf(f)] = std::move(plain);
             continue;
         }
         if (m_form.key())
-            plains[indexOf(f)] = plain;
+            plains[DataFileSet::indexOf(f)] = plain;
         changed.emplace_back(f, std::move(plain));
     }
     for (DataFile f : unchanged)
@@ -221,7 +203,7 @@ WorkingCopies::SyncResult WorkingCopies::sync(const QList<std::pair<QString, QBy
                 rules = DataFileSet::rulesOf(content);
         }
         for (DataFile f : DataFileSet::files()) {
-            if (plains[indexOf(f)])
+            if (plains[DataFileSet::indexOf(f)])
                 continue;
             std::optional<SealedFile::Opened> opened = m_form.openAtRest(f, &why);
             if (!opened) {
@@ -230,11 +212,12 @@ WorkingCopies::SyncResult WorkingCopies::sync(const QList<std::pair<QString, QBy
             }
             if (opened->binding)
                 generation = std::max(generation, opened->binding->generation);
-            plains[indexOf(f)] = std::move(opened->plain);
+            plains[DataFileSet::indexOf(f)] = std::move(opened->plain);
         }
         ++generation;
         for (DataFile f : DataFileSet::files())
-            toWrite.emplace_back(f, AtRestForm::sealed(*m_form.key(), f, *plains[indexOf(f)], generation, rules));
+            toWrite.emplace_back(
+                f, AtRestForm::sealed(*m_form.key(), f, *plains[DataFileSet::indexOf(f)], generation, rules));
     } else {
         // Line ends map to themselves, so a file in the program's own CR LF form scrambles in one pass.
         for (const auto& [f, plain] : changed)
@@ -276,9 +259,9 @@ bool WorkingCopies::commitAll(QString* error, const QList<std::pair<QString, QBy
 {
     const SyncResult result = sync(alongside);
     if (!result.error.isEmpty())
-        appendError(error, result.error);
+        DataFileSet::appendError(error, result.error);
     for (const auto& [f, why] : result.refused)
-        appendError(error, QStringLiteral("%1 was not saved: %2").arg(DataFileSet::fileName(f), why));
+        DataFileSet::appendError(error, QStringLiteral("%1 was not saved: %2").arg(DataFileSet::fileName(f), why));
     return result.ok();
 }
 
@@ -301,7 +284,7 @@ bool WorkingCopies::rewriteWorkingCopy(DataFile file,
         return false;
     LineFile::ReadResult working = readWorkingCopy(file);
     if (working.status == LineFile::Status::Unreadable) {
-        appendError(error, QStringLiteral("%1: %2").arg(m_set.workingPath(file), working.error));
+        DataFileSet::appendError(error, QStringLiteral("%1: %2").arg(m_set.workingPath(file), working.error));
         return false;
     }
     QByteArray firstLine = m_passwordLine;
@@ -314,7 +297,7 @@ bool WorkingCopies::rewriteWorkingCopy(DataFile file,
     lines.prepend(firstLine);
     QString why;
     if (!LineFile::write(m_set.workingPath(file), lines, &why, m_set.transferPath())) {
-        appendError(error, QStringLiteral("Writing %1: %2").arg(DataFileSet::fileName(file), why));
+        DataFileSet::appendError(error, QStringLiteral("Writing %1: %2").arg(DataFileSet::fileName(file), why));
         return false;
     }
     noteOwnWrite(file);
@@ -329,7 +312,7 @@ bool WorkingCopies::rewriteWorkingCopyContent(DataFile file, const std::function
     QByteArray content;
     const LineFile::ReadResult working = LineFile::readRaw(m_set.workingPath(file), &content);
     if (working.status == LineFile::Status::Unreadable) {
-        appendError(error, QStringLiteral("%1: %2").arg(m_set.workingPath(file), working.error));
+        DataFileSet::appendError(error, QStringLiteral("%1: %2").arg(m_set.workingPath(file), working.error));
         return false;
     }
     if (!working.ok() || content.isEmpty())
@@ -337,7 +320,7 @@ bool WorkingCopies::rewriteWorkingCopyContent(DataFile file, const std::function
     QString why;
     if (!LineFile::writeTemporaryContent(m_set.transferPath(), change(content), &why) ||
         !LineFile::replaceWith(m_set.transferPath(), m_set.workingPath(file), &why)) {
-        appendError(error, QStringLiteral("Writing %1: %2").arg(DataFileSet::fileName(file), why));
+        DataFileSet::appendError(error, QStringLiteral("Writing %1: %2").arg(DataFileSet::fileName(file), why));
         return false;
     }
     noteOwnWrite(file);
@@ -365,7 +348,8 @@ bool WorkingCopies::changePassword(const QByteArray& newPlainLine, QString* erro
 bool WorkingCopies::changePassword(const QByteArray& newPlainLine, std::unique_ptr<SetKey> newKey, QString* error)
 {
     if (m_form.key() && !newKey) {
-        appendError(error, QStringLiteral("No key could be made for the new password (not enough memory)."));
+        DataFileSet::appendError(error,
+                                 QStringLiteral("No key could be made for the new password (not enough memory)."));
         return false;
     }
     if (!m_form.key())
@@ -376,7 +360,7 @@ bool WorkingCopies::changePassword(const QByteArray& newPlainLine, std::unique_p
 bool WorkingCopies::encrypt(const KeyCost& cost, QString* error)
 {
     if (m_passwordLine.isNull()) {
-        appendError(error, QStringLiteral("The password of the data files is not known yet."));
+        DataFileSet::appendError(error, QStringLiteral("The password of the data files is not known yet."));
         return false;
     }
     return encrypt(SealedFile::deriveKey(m_passwordLine, SealHeader::fresh(cost)), error);
@@ -385,11 +369,11 @@ bool WorkingCopies::encrypt(const KeyCost& cost, QString* error)
 bool WorkingCopies::encrypt(std::unique_ptr<SetKey> key, QString* error)
 {
     if (m_passwordLine.isNull()) {
-        appendError(error, QStringLiteral("The password of the data files is not known yet."));
+        DataFileSet::appendError(error, QStringLiteral("The password of the data files is not known yet."));
         return false;
     }
     if (!key) {
-        appendError(error, QStringLiteral("No key could be made for the password (not enough memory)."));
+        DataFileSet::appendError(error, QStringLiteral("No key could be made for the password (not enough memory)."));
         return false;
     }
     return replaceAll(std::move(key), nullptr, error);
@@ -415,10 +399,10 @@ bool WorkingCopies::replaceAll(std::unique_ptr<SetKey> key, const QByteArray* ne
         QByteArray content;
         const LineFile::ReadResult working = LineFile::readRaw(m_set.workingPath(f), &content);
         if (!working.ok()) {
-            appendError(error,
-                        QStringLiteral("%1: %2").arg(m_set.workingPath(f), working.status == LineFile::Status::NotFound
-                                                                               ? QStringLiteral("file not found")
-                                                                               : working.error));
+            DataFileSet::appendError(
+                error, QStringLiteral("%1: %2").arg(m_set.workingPath(f), working.status == LineFile::Status::NotFound
+                                                                              ? QStringLiteral("file not found")
+                                                                              : working.error));
             return false;
         }
         QByteArray atRest;
@@ -427,7 +411,7 @@ bool WorkingCopies::replaceAll(std::unique_ptr<SetKey> key, const QByteArray* ne
             LineFile::readRaw(m_set.atRestPath(f), &atRest).ok() ? m_form.plainOf(f, atRest, &why) : std::nullopt;
         if (const auto refused =
                 checkWorkingCopy(f, content, atRestPlain ? QByteArrayView(*atRestPlain) : QByteArrayView())) {
-            appendError(error, QStringLiteral("%1: %2").arg(m_set.workingPath(f), *refused));
+            DataFileSet::appendError(error, QStringLiteral("%1: %2").arg(m_set.workingPath(f), *refused));
             return false;
         }
         if (newPlainLine) {
@@ -442,18 +426,18 @@ bool WorkingCopies::replaceAll(std::unique_ptr<SetKey> key, const QByteArray* ne
     QString why;
     const SetTransaction::Outcome outcome = transaction.commit(&why);
     if (outcome == SetTransaction::Outcome::NothingChanged) {
-        appendError(error, why);
+        DataFileSet::appendError(error, why);
         return false;
     }
     // From here the data folder holds the new form; the working copies and the key follow it.
     m_form.take(std::move(key), generation, rules);
     bool ok = outcome == SetTransaction::Outcome::Committed;
     if (!ok)
-        appendError(error, why);
+        DataFileSet::appendError(error, why);
     for (int i = 0; i < DataFileSet::kCount; ++i) {
         const DataFile f = DataFileSet::files()[i];
         if (newPlainLine && !LineFile::writeContent(m_set.workingPath(f), plain[i], &why, m_set.transferPath())) {
-            appendError(error, QStringLiteral("Writing %1: %2").arg(DataFileSet::fileName(f), why));
+            DataFileSet::appendError(error, QStringLiteral("Writing %1: %2").arg(DataFileSet::fileName(f), why));
             ok = false;
             continue;
         }
