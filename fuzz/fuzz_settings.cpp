@@ -1,7 +1,9 @@
 // The settings file and the conversion of a whole set that it can start, on files made of the input.
 #include "FuzzInput.h"
+#include "store/AtRestForm.h"
 #include "store/RegionalConversion.h"
 #include "store/Scrambler.h"
+#include "store/WorkingCopies.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RegionalConversion::Check check = RegionalConversion::check(places, in.rules());
     if (check.status == RegionalConversion::Status::Ok && check.needsConversion()) {
         QString error;
-        RegionalConversion::convert(set, check, QLatin1Char('/'), &error);
+        AtRestForm form(set);
+        WorkingCopies copies(set, form);
+        RegionalConversion::convert(copies, check, QLatin1Char('/'), &error);
         // Converted or not, every file keeps its number of lines.
         for (DataFile f : DataFileSet::files()) {
             if (LineFile::read(set.atRestPath(f)).lines.size() != in.lines.size())

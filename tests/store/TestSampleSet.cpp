@@ -133,9 +133,9 @@ private Q_SLOTS:
         set.setPasswordLine(kPassword);
 
         // February first, so the file keeps its blocks in the order they were first saved.
-        for (const auto& [month, slots] : {std::pair{2, MonthSlots{}}, std::pair{3, march2008()}}) {
+        for (const auto& month : {std::pair{2, MonthSlots{}}, std::pair{3, march2008()}}) {
             QVERIFY(run.workingSet->rewriteContent(DataFile::DATA, [&](const QByteArray& content) {
-                return LedgerFile::saveContent(content, LedgerFile::marker(2008, month), slots);
+                return LedgerFile::saveContent(content, LedgerFile::marker(2008, month.first), month.second);
             }));
         }
         QVERIFY(
