@@ -51,14 +51,17 @@ void LedgerModel::reload()
 void LedgerModel::read()
 {
     LedgerFile::Month month;
-    std::array<LedgerFile::MonthSums, 12> yearSums{};
-    if (const auto content = m_workingSet.content(DataFile::DATA)) {
+    if (const auto content = m_workingSet.content(DataFile::DATA))
         month = LedgerFile::readContent(*content, marker(), m_rules);
-        yearSums = LedgerFile::yearSumsContent(*content, m_year);
-    }
     m_slots = month.slots.value_or(MonthSlots{});
     m_read = std::move(month);
-    m_yearSums = yearSums;
+}
+
+std::array<LedgerFile::MonthSums, 12> LedgerModel::yearSums()
+{
+    // Only the monthly chart needs the whole year, so it is summed when asked rather than at every read.
+    const auto content = m_workingSet.content(DataFile::DATA);
+    return content ? LedgerFile::yearSumsContent(*content, m_year) : std::array<LedgerFile::MonthSums, 12>{};
 }
 
 DayEntry LedgerModel::entry(int day, LedgerSide side) const

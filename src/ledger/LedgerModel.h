@@ -85,7 +85,7 @@ public:
     int unreadableIncoming() const { return m_read.unreadableIn; }
     int unreadableOutgoing() const { return m_read.unreadableOut; }
     // The months of the selected year as the monthly chart sums them.
-    const std::array<LedgerFile::MonthSums, 12>& yearSums() const { return m_yearSums; }
+    std::array<LedgerFile::MonthSums, 12> yearSums();
     // The values above as texts, for the windows that show them.
     LedgerMonthView view() const;
 
@@ -114,5 +114,4 @@ private:
     int m_month = 0;
     LedgerFile::Month m_read;
     MonthSlots m_slots;
-    std::array<LedgerFile::MonthSums, 12> m_yearSums{};
 };
