@@ -14,6 +14,9 @@ int main(int argc, char* argv[])
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kesenot"));
         commandLine = Program::parseCommandLine(QCoreApplication::arguments());
+        // The export needs no window: it runs on the terminal and ends.
+        if (!commandLine.exitCode && commandLine.exportOptions)
+            return Program::runExport(*commandLine.exportOptions);
     }
     if (commandLine.exitCode)
         return *commandLine.exitCode;

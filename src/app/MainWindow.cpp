@@ -8,6 +8,7 @@
 #include "common/Session.h"
 #include "common/Twips.h"
 #include "common/Version.h"
+#include "exchange/ExportWindow.h"
 #include "installments/InstallmentModel.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerModel.h"
@@ -143,6 +144,10 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     entry("removeEncryption", "Remove Encryption...", &ProtectionCommands::removeEncryption);
     m_fileMenu->addSeparator();
     entry("restoreBackup", "Restore a Backup...", &ProtectionCommands::restoreBackup);
+    m_fileMenu->addSeparator();
+    QAction* exportAction = m_fileMenu->addAction(QStringLiteral("Export..."));
+    exportAction->setObjectName(QStringLiteral("exportData"));
+    connect(exportAction, &QAction::triggered, this, &MainWindow::openExport);
     m_fileMenu->addSeparator();
     m_exitAction = m_fileMenu->addAction(QStringLiteral("Exit"));
     m_exitAction->setObjectName(QStringLiteral("cikis"));
@@ -544,6 +549,12 @@ void MainWindow::connectReports()
         CardPrintPreview window(m_session, m_cards->shownCard(), this);
         window.exec();
     });
+}
+
+void MainWindow::openExport()
+{
+    ExportWindow window(m_session, m_workingSet, this);
+    window.exec();
 }
 
 void MainWindow::openPasswordChange()

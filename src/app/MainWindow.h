@@ -53,6 +53,7 @@ public:
     void openAbout();
     void openInstructions();
     void openPasswordChange();
+    void openExport();
     // The tray icon's "&Show": back to normal, icon removed, window shown.
     void showFromTray();
     // A click on the tray icon: a double click shows the window, the right button pops up "&Show" and

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDate>
 #include <QFile>
 #include <QLockFile>
 
@@ -58,9 +59,26 @@ Program::CommandLine Program::parseCommandLine(const QStringList& arguments)
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Keep the data files in <folder> instead of the default."),
                                      QStringLiteral("folder"));
+    const QCommandLineOption exportFormat(
+        QStringLiteral("export"),
+        QStringLiteral("Export the data without a window, as <format> (csv or qif), and end. The password is read "
+                       "from standard input."),
+        QStringLiteral("format"));
+    const QCommandLineOption output(QStringLiteral("output"),
+                                    QStringLiteral("Write the export to <path>: the file for one table, a folder for "
+                                                   "several (ledger.csv, installments.csv, statements.csv)."),
+                                    QStringLiteral("path"));
+    const QCommandLineOption what(QStringLiteral("what"),
+                                  QStringLiteral("What to export: ledger, installments, statements or all (the "
+                                                 "default; the card sheet only from the window). QIF holds the "
+                                                 "ledger and the statements."),
+                                  QStringLiteral("table"), QStringLiteral("all"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataDir);
+    parser.addOption(exportFormat);
+    parser.addOption(output);
+    parser.addOption(what);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -85,7 +103,53 @@ Program::CommandLine Program::parseCommandLine(const QStringList& arguments)
         return result;
     }
     result.dataFolder = parser.value(dataDir);
+
+    const auto badArguments = [&result](const QString& text) {
+        std::fprintf(stderr, "kesenot: %s\nTry 'kesenot --help'.\n", text.toLocal8Bit().constData());
+        result.exitCode = 2;
+        return result;
+    };
+    if (!parser.isSet(exportFormat)) {
+        if (parser.isSet(output) || parser.isSet(what))
+            return badArguments(QStringLiteral("--output and --what go with --export"));
+        return result;
+    }
+    const QString format = parser.value(exportFormat);
+    if (format != QLatin1String("csv") && format != QLatin1String("qif"))
+        return badArguments(QStringLiteral("--export takes csv or qif, not '%1'").arg(format));
+    if (parser.value(output).isEmpty())
+        return badArguments(QStringLiteral("--export needs --output PATH"));
+    ExportCommand::Options options;
+    options.dataFolder = result.dataFolder;
+    options.request.format = format == QLatin1String("csv") ? Exporter::Format::Csv : Exporter::Format::Qif;
+    options.request.output = parser.value(output);
+    const auto tables = Exporter::tablesNamed(parser.value(what), options.request.format);
+    if (!tables) {
+        return badArguments(QStringLiteral("--what takes ledger, installments, statements or all%1, not '%2'")
+                                .arg(options.request.format == Exporter::Format::Qif
+                                         ? QStringLiteral(" (QIF holds the ledger and the statements only)")
+                                         : QString(),
+                                     parser.value(what)));
+    }
+    options.request.tables = *tables;
+    result.exportOptions = options;
     return result;
+}
+
+int Program::runExport(const ExportCommand::Options& options)
+{
+    const ExportCommand::Outcome outcome = ExportCommand::run(options, RegionalRules::system(), QDate::currentDate(),
+                                                              &ExportCommand::readPasswordFromStandardInput);
+    for (const QString& note : outcome.notes)
+        std::fprintf(stderr, "kesenot: %s\n", note.toLocal8Bit().constData());
+    if (outcome.exitCode != 0) {
+        std::fprintf(stderr, "kesenot: %s\n", outcome.message.toLocal8Bit().constData());
+        return outcome.exitCode;
+    }
+    for (const QString& path : outcome.written)
+        std::printf("%s\n", path.toLocal8Bit().constData());
+    std::fflush(stdout);
+    return 0;
 }
 
 int Program::run(const QString& dataFolder, Prompter& prompter, Clock& clock)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ExportCommand.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -18,8 +20,13 @@ public:
     {
         std::optional<int> exitCode;
         QString dataFolder;
+        // --export: the set is exported without a window, and the program ends.
+        std::optional<ExportCommand::Options> exportOptions;
     };
     static CommandLine parseCommandLine(const QStringList& arguments);
+
+    // The export of the command line: the password from standard input, the outcome on standard output and error.
+    static int runExport(const ExportCommand::Options& options);
 
     static int run(const QString& dataFolder, Prompter& prompter, Clock& clock);
 };
