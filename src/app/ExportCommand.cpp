@@ -60,6 +60,15 @@ ExportCommand::Outcome ExportCommand::run(const Options& options, const Regional
     if (!QFileInfo(places.dataFolder()).isDir())
         return failure(QStringLiteral("There is no data folder %1.").arg(places.dataFolder()));
 
+    // The data folder holds the set's files only: an export there would change it.
+    const QString target =
+        options.request.tables.size() > 1 ? options.request.output : QFileInfo(options.request.output).absolutePath();
+    if (QFileInfo(target).canonicalFilePath() == QFileInfo(places.dataFolder()).canonicalFilePath() ||
+        QFileInfo(target).absoluteFilePath() == QFileInfo(places.dataFolder()).absoluteFilePath()) {
+        return failure(QStringLiteral("The export cannot be written into the data folder %1; choose another place.")
+                           .arg(places.dataFolder()));
+    }
+
     // Nothing is read before it is checked, as at a start.
     for (const QString& name :
          {QStringLiteral(".kesenot.lock"), SetTransaction::journalName(), DataFileSet::settingsFileName()}) {

@@ -181,6 +181,12 @@ private Q_SLOTS:
                      qPrintable(locked.err));
             QVERIFY(!QFileInfo::exists(m_tmp.root() + "/locked"));
         }
+        // Not into the data folder, which holds the set alone.
+        const Run inside =
+            run({"--export", "csv", "--what", "ledger", "--output", dataFolder() + "/ledger.csv"}, "defter\n");
+        QCOMPARE(inside.exitCode, 1);
+        QVERIFY2(inside.err.contains(QStringLiteral("cannot be written into the data folder")), qPrintable(inside.err));
+        QVERIFY(!QFileInfo::exists(dataFolder() + "/ledger.csv"));
         // The settings file gone: the program's own message.
         QVERIFY(QFile::remove(dataFolder() + QStringLiteral("/AYIRAC.MDF")));
         const Run noSettings = run({"--export", "csv", "--output", m_tmp.root() + "/nosettings"}, "defter\n");
