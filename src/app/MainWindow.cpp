@@ -4,6 +4,8 @@
 #include "cards/CardModel.h"
 #include "cards/CardTab.h"
 #include "common/AmountText.h"
+#include "common/BusyCursor.h"
+#include "common/ColumnList.h"
 #include "common/Logo.h"
 #include "common/Session.h"
 #include "common/Twips.h"
@@ -22,12 +24,14 @@
 #include "protection/PasswordChangeDialog.h"
 #include "protection/ProtectionCommands.h"
 #include "reports/CardPrintPreview.h"
+#include "reports/FindWindow.h"
 #include "reports/InstallmentChart.h"
 #include "reports/InstallmentPrintPreview.h"
 #include "reports/LedgerMonthChart.h"
 #include "reports/LedgerPrintPreview.h"
 #include "reports/LedgerYearChart.h"
 #include "reports/StatementPrintPreview.h"
+#include "reports/YearSummaryWindow.h"
 #include "statements/StatementModel.h"
 #include "statements/StatementTab.h"
 #include "store/Scrambler.h"
@@ -133,6 +137,14 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
 
     m_fileMenu = menuBar()->addMenu(QStringLiteral("File"));
     m_fileMenu->setObjectName(QStringLiteral("dosya"));
+    m_findAction = m_fileMenu->addAction(QStringLiteral("Find..."));
+    m_findAction->setObjectName(QStringLiteral("findRecords"));
+    m_findAction->setShortcut(QKeySequence::Find);
+    connect(m_findAction, &QAction::triggered, this, &MainWindow::openFind);
+    m_yearSummaryAction = m_fileMenu->addAction(QStringLiteral("Year Summary..."));
+    m_yearSummaryAction->setObjectName(QStringLiteral("yearSummary"));
+    connect(m_yearSummaryAction, &QAction::triggered, this, &MainWindow::openYearSummary);
+    m_fileMenu->addSeparator();
     auto* commands = new ProtectionCommands(session, workingSet, *this, this);
     connect(commands, &ProtectionCommands::endRequested, this, &MainWindow::shutdown);
     const auto entry = [&](const char* name, const char* caption, void (ProtectionCommands::*run)()) {
@@ -555,6 +567,61 @@ void MainWindow::openExport()
 {
     ExportWindow window(m_session, m_workingSet, this);
     window.exec();
+}
+
+void MainWindow::openFind()
+{
+    std::optional<FindIndex> index;
+    {
+        // Every month of the ledger is read once here: a moment on a set of many years.
+        BusyCursor busy;
+        index = FindIndex::build(m_workingSet, m_session.rules(), *m_installmentModel, *m_statementModel, *m_cardModel);
+    }
+    FindWindow window(m_session, std::move(*index), this);
+    connect(&window, &FindWindow::recordChosen, this, &MainWindow::showFoundRecord);
+    window.exec();
+}
+
+void MainWindow::openYearSummary()
+{
+    YearSummaryWindow window(
+        m_session, m_ledger->selectedDate().year(),
+        [this](int year) {
+            return YearSummary::compute(m_workingSet, m_session.rules(), year, m_installmentModel->records());
+        },
+        this);
+    window.exec();
+}
+
+void MainWindow::showFoundRecord(const FoundRecord& record)
+{
+    switch (record.place) {
+    case FoundPlace::LedgerIncoming:
+    case FoundPlace::LedgerOutgoing:
+        m_tabs->setCurrentIndex(0);
+        m_ledger->showDay(record.date,
+                          record.place == FoundPlace::LedgerIncoming ? LedgerSide::Incoming : LedgerSide::Outgoing);
+        break;
+    case FoundPlace::Installment:
+        m_tabs->setCurrentIndex(1);
+        m_installments->selectRow(record.row);
+        break;
+    case FoundPlace::StatementToPay:
+    case FoundPlace::StatementPaid:
+        m_tabs->setCurrentIndex(2);
+        m_statements->selectRow(record.place == FoundPlace::StatementToPay ? StatementModel::Side::ToPay
+                                                                           : StatementModel::Side::Paid,
+                                record.row);
+        m_statements
+            ->descriptionList(record.place == FoundPlace::StatementToPay ? StatementModel::Side::ToPay
+                                                                         : StatementModel::Side::Paid)
+            ->setFocus();
+        break;
+    case FoundPlace::Card:
+        m_tabs->setCurrentIndex(3);
+        m_cards->selectRow(record.row);
+        break;
+    }
 }
 
 void MainWindow::openPasswordChange()

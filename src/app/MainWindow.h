@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
+struct FoundRecord;
 class CardModel;
 class CardTab;
 class InstallmentModel;
@@ -54,6 +55,11 @@ public:
     void openInstructions();
     void openPasswordChange();
     void openExport();
+    // File, "Find..." and "Year Summary...".
+    void openFind();
+    void openYearSummary();
+    // The tab of a found record, with the record selected.
+    void showFoundRecord(const FoundRecord& record);
     // The tray icon's "&Show": back to normal, icon removed, window shown.
     void showFromTray();
     // A click on the tray icon: a double click shows the window, the right button pops up "&Show" and
@@ -130,6 +136,8 @@ private:
     CardModel* m_cardModel = nullptr;
     CardTab* m_cards = nullptr;
     QMenu* m_fileMenu = nullptr;
+    QAction* m_findAction = nullptr;
+    QAction* m_yearSummaryAction = nullptr;
     QAction* m_exitAction = nullptr;
     QAction* m_passwordChangeAction = nullptr;
     QTimer* m_updateTimer = nullptr;

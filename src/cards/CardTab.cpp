@@ -164,6 +164,12 @@ void CardTab::onModelChanged()
         showModel();
 }
 
+void CardTab::selectRow(int row)
+{
+    m_group->selectRow(row);
+    m_nameList->setFocus();
+}
+
 void CardTab::showCard()
 {
     m_saveButton->show();

@@ -33,6 +33,8 @@ public:
     QPushButton* saveButton() const { return m_saveButton; }
     // The card as the boxes hold it, typed or not: what the card sheet shows.
     CardRecord shownCard() const;
+    // Selects a card's row, which shows the card as a click on its name does.
+    void selectRow(int row);
 
 Q_SIGNALS:
     // PRINT PREVIEW was clicked.

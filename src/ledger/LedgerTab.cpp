@@ -205,6 +205,17 @@ QDate LedgerTab::selectedDate() const
     return m_calendar->selectedDate();
 }
 
+void LedgerTab::showDay(const QDate& date, Side side)
+{
+    if (!date.isValid())
+        return;
+    m_calendar->setSelectedDate(date);
+    m_calendar->setCurrentPage(date.year(), date.month());
+    // As a click on the day does.
+    onCalendarClicked(date);
+    descriptionList(side)->setFocus();
+}
+
 ColumnList* LedgerTab::descriptionList(Side side) const
 {
     return m_lists[index(side)][kDescription];

@@ -40,6 +40,8 @@ public:
     void openRecordedMonth();
 
     QDate selectedDate() const;
+    // The calendar on a day, that day's row selected on both sides and a side's list with the keyboard.
+    void showDay(const QDate& date, Side side);
     ColumnList* descriptionList(Side side) const;
     ColumnList* amountList(Side side) const;
     QString difference() const;

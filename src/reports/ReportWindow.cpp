@@ -42,12 +42,16 @@ void ReportWindow::printPage()
         focused->clearFocus();
     m_print->hide();
     m_close->hide();
+    for (QWidget* control : m_notPrinted)
+        control->hide();
     m_printedTo = m_session.printer().printWindow(this, objectName());
     QApplication::restoreOverrideCursor();
     if (m_printedTo.isEmpty()) {
         // Nothing was printed: the window stays for another try.
         m_print->show();
         m_close->show();
+        for (QWidget* control : m_notPrinted)
+            control->show();
         m_session.prompter().message(this, QStringLiteral("The page could not be printed, and no PDF file could be "
                                                           "written in the documents folder."));
         return;

@@ -34,11 +34,16 @@ protected:
     // Column headers stand over narrow columns; a size smaller keeps them from running into each other.
     static QFont headerFont(QFont base);
     static QFont boldFont(QFont base, double points);
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* closeButton() const { return m_close; }
+    // A control of the window that has no place on the printed page, like PRINT and CLOSE.
+    void hideWhilePrinting(QWidget* control) { m_notPrinted.append(control); }
 
     Session& m_session;
 
 private:
     QPushButton* m_print = nullptr;
     QPushButton* m_close = nullptr;
+    QList<QWidget*> m_notPrinted;
     QString m_printedTo;
 };
