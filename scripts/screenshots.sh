@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures (docs/*.png): the real program on a 1366x768 screen (Xvfb with openbox), after a
 # change the data folder refused, so the red line and the caption "- NOT SAVED" show. Each picture is the main
-# window with its frame, on one of its four tabs.
+# window with its frame, on one of its four tabs, or the find or year summary window with its frame.
 #
 #   sudo scripts/screenshots.sh build/src/kesenot [docs]
 #
@@ -85,18 +85,18 @@ xdotool windowactivate --sync "$main" || true
 mount --bind "$data" "$data"
 mount -o remount,bind,ro "$data"
 frame() {
-    local info x y w h
-    info=$(xwininfo -id "$main")
+    local win=${1:-$main} info x y w h
+    info=$(xwininfo -id "$win")
     x=$(awk '/Absolute upper-left X/ {print $4}' <<< "$info")
     y=$(awk '/Absolute upper-left Y/ {print $4}' <<< "$info")
     w=$(awk '/Width:/ {print $2}' <<< "$info")
     h=$(awk '/Height:/ {print $2}' <<< "$info")
-    read -r fl fr ft fb < <(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r fl fr ft fb < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     echo "$((w + fl + fr))x$((h + ft + fb))+$((x - fl))+$((y - ft))"
 }
 shoot() {
     sleep 1
-    import -window root -crop "$(frame)" +repage "$out/$1.png"
+    import -window root -crop "$(frame "${2:-$main}")" +repage "$out/$1.png"
 }
 # A day's entry of the ledger, typed in the incoming list: the save that follows is refused, and told.
 left=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $4}')
@@ -124,6 +124,22 @@ for tab in installment:195 statements:342 card:480; do
     xdotool mousemove 1300 700
     shoot "${tab%:*}-tab"
 done
+# File, "Find..." (Ctrl+F) with a word typed, then File, "Year Summary...", the second entry of the menu.
+xdotool windowactivate --sync "$main" || true
+xdotool key ctrl+f
+waitfor 'found=$(xdotool search --onlyvisible --name "^FIND$" | head -n 1); [ -n "$found" ]'
+sleep 0.5
+xdotool type --delay 20 "groceries"
+shoot find-window "$found"
+xdotool key Escape
+waitfor '[ -z "$(xdotool search --onlyvisible --name "^FIND$")" ]'
+xdotool mousemove --window "$main" 20 12 click 1
+sleep 0.5
+xdotool key Down Down Return
+waitfor 'summary=$(xdotool search --onlyvisible --name "^YEAR SUMMARY$" | head -n 1); [ -n "$summary" ]'
+xdotool mousemove 1300 700
+shoot year-summary "$summary"
+xdotool key Escape
 kill "$pid"
 wait "$pid" 2> /dev/null || true
 echo "pictures written to $out"
