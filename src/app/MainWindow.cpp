@@ -10,6 +10,7 @@
 #include "common/Session.h"
 #include "common/Twips.h"
 #include "common/Version.h"
+#include "exchange/CsvWriter.h"
 #include "exchange/ExportWindow.h"
 #include "installments/InstallmentModel.h"
 #include "installments/InstallmentTab.h"
@@ -588,6 +589,10 @@ void MainWindow::openYearSummary()
         m_session, m_ledger->selectedDate().year(),
         [this](int year) {
             return YearSummary::compute(m_workingSet, m_session.rules(), year, m_installmentModel->records());
+        },
+        [this](const QString& path, const QStringList& header, const QList<QStringList>& rows, QString* error) {
+            return CsvWriter::writeTable(path, header, rows,
+                                         CsvWriter::delimiterFor(m_session.rules().decimalSeparator()), error);
         },
         this);
     window.exec();

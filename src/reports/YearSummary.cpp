@@ -73,3 +73,11 @@ QList<QStringList> YearSummary::rows() const
     out.append(row(QStringLiteral("MONTHLY AVERAGE"), average(), true));
     return out;
 }
+
+QList<QStringList> YearSummary::csvRows() const
+{
+    QList<QStringList> out = rows();
+    for (int m = 0; m < 12; ++m)
+        out[m][0] = QStringLiteral("%1-%2").arg(m_year, 4, 10, QLatin1Char('0')).arg(m + 1, 2, 10, QLatin1Char('0'));
+    return out;
+}

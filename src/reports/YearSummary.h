@@ -40,6 +40,8 @@ public:
     // The table as texts: the header, then a row for each month, the year's total and the monthly average.
     QStringList header() const;
     QList<QStringList> rows() const;
+    // The same rows for a spreadsheet: the months as YYYY-MM, so it sorts and reads them as dates.
+    QList<QStringList> csvRows() const;
     QString title() const;
 
 private:

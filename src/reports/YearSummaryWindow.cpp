@@ -2,13 +2,18 @@
 
 #include "common/AmountText.h"
 #include "common/Colours.h"
+#include "common/Session.h"
 #include "common/Twips.h"
 #include "common/Widgets.h"
+#include "platform/Prompter.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 namespace {
@@ -21,12 +26,22 @@ constexpr int kFigureWidth = 128;
 
 } // namespace
 
-YearSummaryWindow::YearSummaryWindow(Session& session, int year, Compute compute, QWidget* parent)
+YearSummaryWindow::YearSummaryWindow(Session& session, int year, Compute compute, TableWriter writeTable,
+                                     QWidget* parent)
     : ReportWindow(session, QStringLiteral("yearSummaryWindow"), QStringLiteral("YEAR SUMMARY"), 10980, 7170,
-                   Twips::rect(3720, 6510, 1455, 495), Twips::rect(5760, 6510, 1335, 495), parent),
-      m_compute(std::move(compute)), m_summary(m_compute(year))
+                   Twips::rect(2550, 6510, 1455, 495), Twips::rect(7110, 6510, 1335, 495), parent),
+      m_compute(std::move(compute)), m_writeTable(std::move(writeTable)),
+      m_chooser([](QWidget* parent, const QString& suggested) {
+          return QFileDialog::getSaveFileName(parent, QStringLiteral("Export as"), suggested,
+                                              QStringLiteral("CSV (*.csv)"));
+      }),
+      m_summary(m_compute(year))
 {
     printButton()->setObjectName(QStringLiteral("yearSummaryPrint"));
+    auto* exportButton = Widgets::button(QStringLiteral("EXPORT CSV..."), QStringLiteral("yearSummaryExport"), this,
+                                         Twips::rect(4410, 6510, 2295, 495));
+    hideWhilePrinting(exportButton);
+    connect(exportButton, &QPushButton::clicked, this, &YearSummaryWindow::exportTable);
 
     auto* previous = Widgets::button(QStringLiteral("<"), QStringLiteral("yearSummaryPrevious"), this,
                                      Twips::rect(2640, 150, 615, 405));
@@ -95,6 +110,23 @@ void YearSummaryWindow::showYear(int year)
         }
     }
     m_unreadable->setText(AmountText::unreadableNote(m_summary.unreadable()));
+}
+
+bool YearSummaryWindow::exportTable()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(documents.isEmpty() ? QDir::homePath() : documents)
+                                  .filePath(QStringLiteral("year-summary-%1.csv").arg(m_summary.year()));
+    const QString path = m_chooser(this, suggested);
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (!m_writeTable(path, m_summary.header(), m_summary.csvRows(), &error)) {
+        m_session.prompter().message(this, QStringLiteral("The year summary could not be exported: %1").arg(error));
+        return false;
+    }
+    m_session.prompter().message(this, QStringLiteral("The year summary was exported to %1.").arg(path));
+    return true;
 }
 
 void YearSummaryWindow::keyPressEvent(QKeyEvent* event)

@@ -195,6 +195,50 @@ private Q_SLOTS:
         QVERIFY2(!text.contains(QLatin1String("PRINT")) && !text.contains(QLatin1String("CLOSE")), qPrintable(text));
         QCOMPARE(folderSnapshot(r.h.tmp.dataFolder()), before);
     }
+
+    // EXPORT CSV writes the shown year's table for a spreadsheet: ";" between fields under the decimal comma, the
+    // months as YYYY-MM, owner-only; a place that cannot be written is told with the system's reason.
+    void exportsTheTableAsCsv()
+    {
+        Run r;
+        const QStringList before = folderSnapshot(r.h.tmp.dataFolder());
+        const QString path = r.h.tmp.root() + QStringLiteral("/summary.csv");
+        const QString refused = r.h.tmp.root() + QStringLiteral("/no-such-folder/summary.csv");
+        QVERIFY(r.open([&](YearSummaryWindow* w) {
+            const auto exportTo = [&](const QString& place) {
+                w->setPlaceChooser([&](QWidget*, const QString& suggested) {
+                    [&] {
+                        QVERIFY(suggested.endsWith(QLatin1String("year-summary-2008.csv")));
+                    }();
+                    return place;
+                });
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("yearSummaryExport")), Qt::LeftButton);
+            };
+            exportTo(refused);
+            exportTo(path);
+            QVERIFY(w->isVisible());
+        }));
+        const QStringList told = r.h.prompter.texts();
+        QVERIFY2(told.size() >= 2, qPrintable(told.join('|')));
+        QVERIFY2(told[told.size() - 2].startsWith(QLatin1String("The year summary could not be exported: ")) &&
+                     told[told.size() - 2].contains(QLatin1String("No such file or directory")),
+                 qPrintable(told[told.size() - 2]));
+        QCOMPARE(told.last(), QStringLiteral("The year summary was exported to %1.").arg(path));
+        QVERIFY(!QFileInfo::exists(refused));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 16); // header, twelve months, total, average, and the empty rest after the last CR LF
+        QCOMPARE(lines[0], QByteArray("MONTH;INCOMING;OUTGOING;IN - OUT;INSTALLMENTS\r"));
+        QCOMPARE(lines[1], QByteArray("2008-01;1010,75;420,5;590,25;434\r"));
+        QCOMPARE(lines[2], QByteArray("2008-02;0;499,99;-499,99;434\r"));
+        QCOMPARE(lines[13], QByteArray("TOTAL;1010,75;920,49;90,26;2536\r"));
+        QCOMPARE(lines[14], QByteArray("MONTHLY AVERAGE;84,22;76,70;7,52;211,33\r"));
+        QCOMPARE(folderSnapshot(r.h.tmp.dataFolder()), before);
+    }
 };
 
 QTEST_MAIN(TestYearSummary)
