@@ -98,17 +98,9 @@ LedgerFile::Month LedgerFile::read(const QList<QByteArray>& records, const QStri
 {
     Month result;
     const QByteArray wanted = CodePage::encode(marker);
-    const auto add = [&rules](double& sum, int& unreadable, const QString& amount) {
-        if (amount.isEmpty())
-            return;
-        if (const auto value = rules.readNumber(amount))
-            sum += *value;
-        else
-            ++unreadable;
-    };
+    result.recordedMonths = recordedMonths(records);
     for (qsizetype start = 0; start < records.size(); start += kBlockLines) {
         const QByteArray& blockMarker = records[start];
-        result.recordedMonths.append(recordedMonthEntry(CodePage::decode(blockMarker)));
         if (blockMarker != wanted || result.slots)
             continue;
         MonthSlots slots;
@@ -121,13 +113,30 @@ LedgerFile::Month LedgerFile::read(const QList<QByteArray>& records, const QStri
         }
         result.slots = slots;
     }
-    if (result.slots) {
-        for (const DaySlot& s : *result.slots) {
-            add(result.incoming, result.unreadableIn, s.inAmount);
-            add(result.outgoing, result.unreadableOut, s.outAmount);
-        }
-    }
+    sum(result, rules);
     return result;
+}
+
+void LedgerFile::sum(Month& month, const RegionalRules& rules)
+{
+    const auto add = [&rules](double& sum, int& unreadable, const QString& amount) {
+        if (amount.isEmpty())
+            return;
+        if (const auto value = rules.readNumber(amount))
+            sum += *value;
+        else
+            ++unreadable;
+    };
+    month.incoming = 0;
+    month.outgoing = 0;
+    month.unreadableIn = 0;
+    month.unreadableOut = 0;
+    if (!month.slots)
+        return;
+    for (const DaySlot& s : *month.slots) {
+        add(month.incoming, month.unreadableIn, s.inAmount);
+        add(month.outgoing, month.unreadableOut, s.outAmount);
+    }
 }
 
 QList<QByteArray> LedgerFile::save(const QList<QByteArray>& records, const QString& marker, const MonthSlots& slots)
@@ -159,6 +168,14 @@ QList<QByteArray> LedgerFile::remove(const QList<QByteArray>& records, const QSt
             appendWholeBlock(out, records, start);
     }
     return out;
+}
+
+QStringList LedgerFile::recordedMonths(const QList<QByteArray>& records)
+{
+    QStringList months;
+    for (qsizetype start = 0; start < records.size(); start += kBlockLines)
+        months.append(recordedMonthEntry(CodePage::decode(records[start])));
+    return months;
 }
 
 LedgerFile::Month LedgerFile::readContent(const QByteArray& content, const QString& marker, const RegionalRules& rules)

@@ -52,6 +52,8 @@ public:
         int unreadableIn = 0;
         int unreadableOut = 0;
     };
+    // The month's sums and unreadable counts from its slots, as read() counts them; none without slots.
+    static void sum(Month& month, const RegionalRules& rules);
     // The functions below work on the file's own bytes (the lines after the password line): only markers and
     // the month concerned are read as text, so a ledger of many years stays quick to save and read.
 
@@ -68,6 +70,8 @@ public:
 
     // The records without the month's block.
     static QList<QByteArray> remove(const QList<QByteArray>& records, const QString& marker);
+    // The recorded-months entries of the records' blocks, in file order, as read() gives them.
+    static QStringList recordedMonths(const QList<QByteArray>& records);
 
     // A month's incoming and outgoing money as the charts draw it: every amount by its leading-number value.
     struct MonthSums

@@ -1,6 +1,7 @@
 #include "LedgerModel.h"
 
 #include "common/AmountText.h"
+#include "platform/CodePage.h"
 #include "store/WorkingSet.h"
 
 #include <QDate>
@@ -23,11 +24,31 @@ QString& amountOf(DaySlot& slot, LedgerSide side)
     return side == LedgerSide::Incoming ? slot.inAmount : slot.outAmount;
 }
 
+// The slots as the working copy gives them back once written; nothing when a text would not stay one line.
+std::optional<MonthSlots> storedSlots(const MonthSlots& slots)
+{
+    MonthSlots stored;
+    for (std::size_t d = 0; d < slots.size(); ++d) {
+        const DaySlot& s = slots[d];
+        const auto in = CodePage::storedLine(s.inDescription);
+        const auto inAmount = CodePage::storedLine(s.inAmount);
+        const auto out = CodePage::storedLine(s.outDescription);
+        const auto outAmount = CodePage::storedLine(s.outAmount);
+        if (!in || !inAmount || !out || !outAmount)
+            return std::nullopt;
+        stored[d] = {*in, *inAmount, *out, *outAmount};
+    }
+    return stored;
+}
+
 } // namespace
 
 LedgerModel::LedgerModel(WorkingSet& workingSet, const RegionalRules& rules, QObject* parent)
     : QObject(parent), m_workingSet(workingSet), m_rules(rules)
-{}
+{
+    // Whatever the working set has to report may come with a working copy brought back from the data folder.
+    connect(&m_workingSet, &WorkingSet::problem, this, [this] { m_mayDiffer = true; });
+}
 
 int LedgerModel::daysInMonth() const
 {
@@ -51,7 +72,9 @@ void LedgerModel::reload()
 void LedgerModel::read()
 {
     LedgerFile::Month month;
-    if (const auto content = m_workingSet.content(DataFile::DATA))
+    const auto content = m_workingSet.content(DataFile::DATA);
+    m_mayDiffer = !content;
+    if (content)
         month = LedgerFile::readContent(*content, marker(), m_rules);
     m_slots = month.slots.value_or(MonthSlots{});
     m_read = std::move(month);
@@ -119,10 +142,18 @@ bool LedgerModel::saveMonth()
 bool LedgerModel::deleteMonth()
 {
     const QString month = marker();
-    if (!m_workingSet.rewriteRecordBytes(
-            DataFile::DATA, [&](const QList<QByteArray>& records) { return LedgerFile::remove(records, month); }))
+    QStringList remaining;
+    if (!m_workingSet.rewriteRecordBytes(DataFile::DATA, [&](const QList<QByteArray>& records) {
+            QList<QByteArray> kept = LedgerFile::remove(records, month);
+            remaining = LedgerFile::recordedMonths(kept);
+            return kept;
+        }))
         return false;
-    saveAndRead();
+    saveAndShow([&] {
+        m_read = LedgerFile::Month();
+        m_read.recordedMonths = remaining;
+        m_slots = MonthSlots{};
+    });
     return true;
 }
 
@@ -132,14 +163,27 @@ bool LedgerModel::writeMonth(const MonthSlots& slots)
     if (!m_workingSet.rewriteContent(
             DataFile::DATA, [&](const QByteArray& content) { return LedgerFile::saveContent(content, month, slots); }))
         return false;
-    saveAndRead();
+    const std::optional<MonthSlots> stored = storedSlots(slots);
+    if (!stored)
+        m_mayDiffer = true; // a line break has shifted the lines after it
+    saveAndShow([&] {
+        // The block was written in its place, or appended as the last recorded month.
+        if (!m_read.slots)
+            m_read.recordedMonths.append(LedgerFile::recordedMonthEntry(month));
+        m_read.slots = *stored;
+        LedgerFile::sum(m_read, m_rules);
+        m_slots = *stored;
+    });
     return true;
 }
 
-void LedgerModel::saveAndRead()
+void LedgerModel::saveAndShow(const std::function<void()>& showWritten)
 {
     // A data folder that refuses the save is the working set's to tell; the working copy holds the change.
     m_workingSet.save();
-    read();
+    if (m_mayDiffer)
+        read();
+    else
+        showWritten();
     Q_EMIT changed();
 }

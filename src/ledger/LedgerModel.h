@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class RegionalRules;
 class WorkingSet;
@@ -54,7 +55,8 @@ struct LedgerMonthView
 // The ledger's selected month over the working set: read once by reload(), shown as values, changed entry by
 // entry. Every change is written to the working copy of DATA.MDF and saved into the data folder before the values
 // change and changed() is emitted; a change the working copy refused leaves the values as they were (the working
-// set has told the user). Slots past the end of a short month are kept as read and written back unchanged.
+// set has told the user). The values follow a change from the month as written, without reading the file again.
+// Slots past the end of a short month are kept as read and written back unchanged.
 class LedgerModel : public QObject
 {
     Q_OBJECT
@@ -104,8 +106,9 @@ Q_SIGNALS:
 private:
     void read();
     bool writeMonth(const MonthSlots& slots);
-    // After a rewrite of the working copy: into the data folder, and the values read back.
-    void saveAndRead();
+    // After a rewrite of the working copy: into the data folder, and the values of what was written, or read
+    // again when the working copy may hold something else.
+    void saveAndShow(const std::function<void()>& showWritten);
     bool hasDay(int day) const { return day >= 1 && day <= daysInMonth(); }
 
     WorkingSet& m_workingSet;
@@ -114,4 +117,7 @@ private:
     int m_month = 0;
     LedgerFile::Month m_read;
     MonthSlots m_slots;
+    // The working copy may no longer hold what the values say: it was not read, or the working set has had to
+    // bring a working copy back from the data folder since.
+    bool m_mayDiffer = true;
 };

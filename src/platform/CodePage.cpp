@@ -119,6 +119,17 @@ QString CodePage::filterLineText(const QString& text)
     return out;
 }
 
+std::optional<QString> CodePage::storedLine(const QString& text)
+{
+    bool whole = true;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return std::nullopt;
+        whole = whole && canEncode(c);
+    }
+    return whole ? text : decode(encode(text));
+}
+
 QStringList CodePage::decodeLines(const QList<QByteArray>& lines)
 {
     QStringList out;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The single-byte code page of the data files (Windows-1254). The mapping is total: the bytes the code
 // page leaves unassigned map to the C1 control of the same value, so every byte reads to one character
 // and writes back to the same byte.
@@ -20,4 +22,7 @@ public:
     static char16_t toUnicode(unsigned char byte);
     // Removes line breaks and characters the code page cannot hold, so a stored value stays one line.
     static QString filterLineText(const QString& text);
+    // The text as one line of a data file gives it back once written: what encode() makes of it, read again.
+    // Nothing when it holds a line break, which would make more than one line of it.
+    static std::optional<QString> storedLine(const QString& text);
 };

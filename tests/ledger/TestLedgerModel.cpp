@@ -104,6 +104,30 @@ bool apply(LedgerModel& model, Change change, const DayEntry& entry)
     return false;
 }
 
+// The values of a model after its changes against those of a model that reads the same working copy afresh:
+// they must be the same to the last bit.
+void compareWithFreshRead(const LedgerModel& model, WorkingSet& workingSet, const RegionalRules& rules)
+{
+    LedgerModel fresh(workingSet, rules);
+    fresh.selectMonth(model.year(), model.month());
+    QCOMPARE(model.slots(), fresh.slots());
+    QCOMPARE(model.recordedMonths(), fresh.recordedMonths());
+    QCOMPARE(model.isRecorded(), fresh.isRecorded());
+    QVERIFY(model.incoming() == fresh.incoming());
+    QVERIFY(model.outgoing() == fresh.outgoing());
+    QCOMPARE(model.unreadableIncoming(), fresh.unreadableIncoming());
+    QCOMPARE(model.unreadableOutgoing(), fresh.unreadableOutgoing());
+    const LedgerMonthView shown = model.view();
+    const LedgerMonthView read = fresh.view();
+    for (LedgerSide side : {LedgerSide::Incoming, LedgerSide::Outgoing}) {
+        QCOMPARE(shown.side(side).descriptions, read.side(side).descriptions);
+        QCOMPARE(shown.side(side).amounts, read.side(side).amounts);
+        QCOMPARE(shown.side(side).total, read.side(side).total);
+        QCOMPARE(shown.side(side).unreadable, read.side(side).unreadable);
+    }
+    QCOMPARE(shown.difference, read.difference);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -207,10 +231,81 @@ private Q_SLOTS:
         QCOMPARE(l.model->difference(), incoming - outgoing);
         QCOMPARE(l.model->view().difference, difference);
         // A reader of the working copy finds what the values say.
-        LedgerModel fresh(*l.run.workingSet, l.run.rules());
-        fresh.selectMonth(month.year(), month.month());
-        QCOMPARE(fresh.slots(), l.model->slots());
-        QCOMPARE(fresh.recordedMonths(), recorded);
+        compareWithFreshRead(*l.model, *l.run.workingSet, l.run.rules());
+    }
+
+    // The values follow a change from what was written, and stay what a fresh read of the working copy gives
+    // where the file holds something other than what the model handed it.
+    void valuesAreThoseOfAFreshRead_data()
+    {
+        QTest::addColumn<Lines>("records"); // DATA.MDF after its password line
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<DayEntry>("entry");
+
+        const Lines march = ledgerBlock("TARIH20083", {{"a", "1", "b", "x"}});
+        QTest::newRow("letters the code page lacks")
+            << march << QDate(2008, 3, 1) << Change::Set
+            << DayEntry{2, LedgerSide::Outgoing, QStringLiteral("\u0416 rent \u011F"), QStringLiteral("\u0416 3")};
+        QTest::newRow("a line break in a description")
+            << march << QDate(2008, 3, 1) << Change::Set << DayEntry{2, LedgerSide::Incoming, "two\nlines", "4"};
+        QTest::newRow("a line break on a new month")
+            << march << QDate(2008, 4, 1) << Change::Set << DayEntry{2, LedgerSide::Incoming, "x\r\ny", "5"};
+        QTest::newRow("an entry on a block cut short")
+            << march.mid(0, 60) << QDate(2008, 3, 1) << Change::Set << DayEntry{20, LedgerSide::Outgoing, "c", "2"};
+        QTest::newRow("a new month after a block cut short")
+            << march.mid(0, 60) << QDate(2008, 5, 1) << Change::Set << DayEntry{1, LedgerSide::Incoming, "d", "3"};
+        QTest::newRow("a block cut short deleted")
+            << march.mid(0, 60) << QDate(2008, 3, 1) << Change::Delete << DayEntry{};
+        // Only the month's own marker names it; a marker another program misspelled reads as the same month.
+        QTest::newRow("a month deleted beside a misspelled marker")
+            << ledgerBlock("XARIH20083", {{"other"}}) + march + ledgerBlock("TARIH20083", {{"second"}})
+            << QDate(2008, 3, 1) << Change::Delete << DayEntry{};
+        QTest::newRow("the first of two blocks of a month")
+            << march + ledgerBlock("TARIH20083", {{"second"}}) << QDate(2008, 3, 1) << Change::Set
+            << DayEntry{1, LedgerSide::Incoming, "first", "6"};
+        QTest::newRow("the month saved into an empty file")
+            << Lines{} << QDate(2008, 3, 1) << Change::Save << DayEntry{};
+    }
+    void valuesAreThoseOfAFreshRead()
+    {
+        QFETCH(Lines, records);
+        QFETCH(QDate, month);
+        QFETCH(Change, change);
+        QFETCH(DayEntry, entry);
+        Ledger l({records});
+        QVERIFY(l.model);
+        l.model->selectMonth(month.year(), month.month());
+        QSignalSpy changed(l.model.get(), &LedgerModel::changed);
+        QVERIFY(apply(*l.model, change, entry));
+        QCOMPARE(changed.size(), 1);
+        compareWithFreshRead(*l.model, *l.run.workingSet, l.run.rules());
+        // And again, on top of what the first change left.
+        QVERIFY(l.model->setEntry({3, LedgerSide::Incoming, "then", "1,25"}));
+        compareWithFreshRead(*l.model, *l.run.workingSet, l.run.rules());
+    }
+
+    // A working copy the working set had to bring back from the data folder holds what was saved, not what the
+    // model last wrote: the next change goes onto what was saved and the values are read from it again.
+    void aWorkingCopyBroughtBackIsReadAgain()
+    {
+        Ledger l({ledgerBlock("TARIH20083", {{"saved", "1"}}), ledgerBlock("TARIH20084", {{"april", "2"}})});
+        l.model->selectMonth(2008, 4);
+        AtRestWriter::setFaultHook(
+            [](AtRestWriter::Step step, const QString&) { return step == AtRestWriter::Step::Write ? ENOSPC : 0; });
+        QVERIFY(l.model->deleteMonth());
+        AtRestWriter::setFaultHook({});
+        l.model->selectMonth(2008, 3);
+        QCOMPARE(l.model->recordedMonths(), QStringList{"2008 .YEAR 3. MONTH"});
+        TempFolders::writeAll(l.run.set().workingPath(DataFile::DATA), "kuzgun\r\nfrom outside\r\n");
+        QSignalSpy problem(l.run.workingSet.get(), &WorkingSet::problem);
+
+        QVERIFY(l.model->setEntry({3, LedgerSide::Incoming, "after", "3"}));
+        QCOMPARE(problem.size(), 1);
+        QVERIFY(problem[0][0].toString().contains(QLatin1String("DATA.MDF was changed outside KESENOT")));
+        QCOMPARE(l.model->recordedMonths(), (QStringList{"2008 .YEAR 3. MONTH", "2008 .YEAR 4. MONTH"}));
+        QCOMPARE(l.model->incoming(), 4.0);
+        compareWithFreshRead(*l.model, *l.run.workingSet, l.run.rules());
     }
 
     void viewShowsTheMonthsDaysAsTexts()
@@ -319,6 +414,7 @@ private Q_SLOTS:
         QVERIFY(l.working().contains("refused"));
         QCOMPARE(l.model->entry(2, LedgerSide::Outgoing).description, QStringLiteral("refused"));
         QCOMPARE(l.model->outgoing(), 3.0);
+        compareWithFreshRead(*l.model, *l.run.workingSet, l.run.rules());
 
         AtRestWriter::setFaultHook({});
         QVERIFY(l.model->setEntry({3, LedgerSide::Incoming, "later", "4"}));

@@ -19,6 +19,32 @@ private Q_SLOTS:
             QVERIFY(CodePage::canEncode(c));
     }
 
+    // What a line of a data file gives back: the text itself, '?' for what the code page lacks, and nothing
+    // for a text that would become two lines.
+    void storedLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("plain") << QStringLiteral("rent 30,25") << QVariant(QStringLiteral("rent 30,25"));
+        QTest::newRow("empty") << QString() << QVariant(QString());
+        QTest::newRow("Turkish and euro")
+            << QStringLiteral("\u011Fi\u015F \u20AC") << QVariant(QStringLiteral("\u011Fi\u015F \u20AC"));
+        QTest::newRow("not in the code page") << QStringLiteral("a\u0416b\u00D0") << QVariant(QStringLiteral("a?b?"));
+        QTest::newRow("line feed") << QStringLiteral("a\nb") << QVariant();
+        QTest::newRow("carriage return") << QStringLiteral("a\r") << QVariant();
+    }
+    void storedLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, stored);
+        const std::optional<QString> line = CodePage::storedLine(text);
+        QCOMPARE(line.has_value(), stored.isValid());
+        if (line) {
+            QCOMPARE(*line, stored.toString());
+            QCOMPARE(*line, CodePage::decode(CodePage::encode(text)));
+        }
+    }
+
     void turkishAndWindowsLetters_data()
     {
         QTest::addColumn<int>("byte");
