@@ -70,72 +70,98 @@ QString InstallmentFile::startDateLine(const QDate& date, const RegionalRules& r
     return rules.dateText(date) + QLatin1Char(' ');
 }
 
-InstallmentTable InstallmentFile::compute(const QList<InstallmentRecord>& records, const QDate& reference,
-                                          const RegionalRules& rules)
+QString InstallmentFile::rowNumber(int number, bool finished)
 {
-    InstallmentTable table;
-    table.rows.reserve(records.size());
+    return finished ? QString::number(number) + QStringLiteral(" xxx") : QString::number(number);
+}
+
+InstallmentRow InstallmentFile::computeRow(const InstallmentRecord& record, int number, const QDate& reference,
+                                           const RegionalRules& rules, std::optional<InstallmentShare>* share)
+{
+    share->reset();
+    InstallmentRow row;
+    row.number = rowNumber(number, false);
+    row.description = record.description;
+    row.startDate = record.startDate;
+    row.total = record.total;
+    row.count = record.count;
+
+    const auto start = rules.readDate(record.startDate);
+    const auto total = rules.readNumber(record.total);
+    const auto count = rules.readNumber(record.count);
+    const bool whole = count && std::abs(*count) < 1e9 && *count == std::floor(*count);
+    if (!start || !total || !whole)
+        return row;
+
+    const double T = *total;
+    const double N = *count;
+    const int elapsed = RegionalRules::monthsBetween(*start, reference);
+    double L = N - elapsed;
+    double M = 0;
+    double A = 0;
+    double paid = 0;
+    // No installments at all is finished at once, whatever the dates say.
+    if (L <= 0 || N <= 0) {
+        L = 0;
+        paid = N;
+        row.paidCount = record.count;
+        row.status = QStringLiteral("DEAD");
+        row.number = rowNumber(number, true);
+    } else {
+        M = through(T / N, rules);
+        A = through(M * through(L, rules), rules);
+        paid = elapsed;
+        row.paidCount = rules.numberText(elapsed);
+        row.status = QStringLiteral("ALIVE");
+    }
+    row.leftCount = rules.numberText(L);
+    const double P = paid == 0 ? 0.0 : tidy(T - A);
+    row.paidAmount = cutText(P, rules);
+    row.leftAmount = cutText(A, rules);
+    row.monthly = cutText(M, rules);
+    const QDate finish = finishDate(*start, int(N));
+    row.finishDate = finish.isValid() ? rules.dateText(finish) : QString();
+    *share = InstallmentShare{T, A, M};
+    return row;
+}
+
+void InstallmentFile::computeTotals(InstallmentTable& table, const InstallmentShares& shares,
+                                    const RegionalRules& rules)
+{
     double sumTotal = 0;
     double sumLeft = 0;
     double sumMonthly = 0;
-    int n = 0;
-    for (const InstallmentRecord& record : records) {
-        ++n;
-        InstallmentRow row;
-        row.number = QString::number(n);
-        row.description = record.description;
-        row.startDate = record.startDate;
-        row.total = record.total;
-        row.count = record.count;
-
-        const auto start = rules.readDate(record.startDate);
-        const auto total = rules.readNumber(record.total);
-        const auto count = rules.readNumber(record.count);
-        const bool whole = count && std::abs(*count) < 1e9 && *count == std::floor(*count);
-        if (!start || !total || !whole) {
+    table.unreadable = 0;
+    for (const std::optional<InstallmentShare>& share : shares) {
+        if (!share) {
             ++table.unreadable;
-            table.rows.append(std::move(row));
             continue;
         }
-
-        const double T = *total;
-        const double N = *count;
-        const int elapsed = RegionalRules::monthsBetween(*start, reference);
-        double L = N - elapsed;
-        double M = 0;
-        double A = 0;
-        double paid = 0;
-        // No installments at all is finished at once, whatever the dates say.
-        if (L <= 0 || N <= 0) {
-            L = 0;
-            paid = N;
-            row.paidCount = record.count;
-            row.status = QStringLiteral("DEAD");
-            row.number += QStringLiteral(" xxx");
-        } else {
-            M = through(T / N, rules);
-            A = through(M * through(L, rules), rules);
-            paid = elapsed;
-            row.paidCount = rules.numberText(elapsed);
-            row.status = QStringLiteral("ALIVE");
-        }
-        row.leftCount = rules.numberText(L);
-        const double P = paid == 0 ? 0.0 : tidy(T - A);
-        row.paidAmount = cutText(P, rules);
-        row.leftAmount = cutText(A, rules);
-        row.monthly = cutText(M, rules);
-        const QDate finish = finishDate(*start, int(N));
-        row.finishDate = finish.isValid() ? rules.dateText(finish) : QString();
-
-        sumTotal = tidy(sumTotal + T);
-        sumLeft = tidy(sumLeft + A);
-        sumMonthly = tidy(sumMonthly + M);
-        table.rows.append(std::move(row));
+        sumTotal = tidy(sumTotal + share->total);
+        sumLeft = tidy(sumLeft + share->left);
+        sumMonthly = tidy(sumMonthly + share->monthly);
     }
     table.sums = {sumTotal, sumLeft, sumMonthly, tidy(sumTotal - sumLeft)};
     table.totalAmount = wholeNumberForm(rules.numberText(table.sums.total));
     table.leftAmount = wholeNumberForm(rules.numberText(table.sums.left));
     table.monthlyAmount = wholeNumberForm(rules.numberText(table.sums.monthly));
     table.paidAmount = wholeNumberForm(rules.numberText(table.sums.paid));
+}
+
+InstallmentTable InstallmentFile::compute(const QList<InstallmentRecord>& records, const QDate& reference,
+                                          const RegionalRules& rules, InstallmentShares* shares)
+{
+    InstallmentTable table;
+    table.rows.reserve(records.size());
+    InstallmentShares own;
+    InstallmentShares& out = shares ? *shares : own;
+    out.clear();
+    out.reserve(records.size());
+    for (const InstallmentRecord& record : records) {
+        std::optional<InstallmentShare> share;
+        table.rows.append(computeRow(record, int(table.rows.size()) + 1, reference, rules, &share));
+        out.append(share);
+    }
+    computeTotals(table, out, rules);
     return table;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // One purchase of TAKSIT.MDF, four lines as stored.
 struct InstallmentRecord
 {
@@ -46,6 +48,18 @@ struct InstallmentSums
     bool operator==(const InstallmentSums&) const = default;
 };
 
+// What one purchase adds to the table's totals, before they are summed.
+struct InstallmentShare
+{
+    double total = 0;
+    double left = 0;
+    double monthly = 0;
+    bool operator==(const InstallmentShare&) const = default;
+};
+
+// What each row of a table adds to its totals, in row order; nothing for a purchase that cannot be read.
+using InstallmentShares = QList<std::optional<InstallmentShare>>;
+
 struct InstallmentTable
 {
     QList<InstallmentRow> rows;
@@ -72,8 +86,18 @@ public:
 
     // The table as of 'reference'. A purchase whose start date, total or number of installments cannot be
     // read shows its stored lines, leaves the computed columns empty and adds nothing to the totals.
+    // What each row adds to the totals goes into 'shares' when given.
     static InstallmentTable compute(const QList<InstallmentRecord>& records, const QDate& reference,
-                                    const RegionalRules& rules);
+                                    const RegionalRules& rules, InstallmentShares* shares = nullptr);
+    // Row 'number' (the first is 1) of the table as of 'reference', as compute() gives it, and what it adds to
+    // the totals.
+    static InstallmentRow computeRow(const InstallmentRecord& record, int number, const QDate& reference,
+                                     const RegionalRules& rules, std::optional<InstallmentShare>* share);
+    // The totals of a table whose rows add 'shares': summed in row order as compute() sums them, their texts and
+    // the count of purchases that cannot be read.
+    static void computeTotals(InstallmentTable& table, const InstallmentShares& shares, const RegionalRules& rules);
+    // The number column: "3", or "3 xxx" once the purchase is finished.
+    static QString rowNumber(int number, bool finished);
 
     // A fraction raised to the next whole number, unless the last whole digit is 9.
     static QString wholeNumberForm(const QString& numberText);

@@ -72,7 +72,25 @@ const Lines kDeskLines = {"desk", "10.05.2008 ", "1000", "3"};
 const InstallmentRecord kDesk{QStringLiteral("desk"), QStringLiteral("10.05.2008 "), QStringLiteral("1000"),
                               QStringLiteral("3")};
 
+// The values of a model after its changes against those of a model that reads the same working copy afresh, on
+// the same day: they must be the same to the last bit.
+void compareWithFreshRead(const Purchases& p)
+{
+    InstallmentModel fresh(*p.run.workingSet, p.run.rules(), p.run.clock);
+    fresh.reload();
+    QCOMPARE(p.model->records(), fresh.records());
+    QCOMPARE(p.model->table().rows, fresh.table().rows);
+    QVERIFY(p.model->table().sums == fresh.table().sums);
+    QCOMPARE(p.model->table().totalAmount, fresh.table().totalAmount);
+    QCOMPARE(p.model->table().leftAmount, fresh.table().leftAmount);
+    QCOMPARE(p.model->table().monthlyAmount, fresh.table().monthlyAmount);
+    QCOMPARE(p.model->table().paidAmount, fresh.table().paidAmount);
+    QCOMPARE(p.model->table().unreadable, fresh.table().unreadable);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(InstallmentRecord)
 
 class TestInstallmentModel : public QObject
 {
@@ -183,6 +201,90 @@ private Q_SLOTS:
         QCOMPARE(p.working(), content(Lines{"kuzgun"} + file));
         QCOMPARE(p.atRest(), Lines{"kuzgun"} + file);
         QVERIFY(!p.run.workingSet->isBehind());
+        compareWithFreshRead(p);
+    }
+
+    // The values follow a change from the record written and only the rows it touched are computed again; they
+    // stay what a fresh read of the working copy gives, also where the file holds other than what was handed.
+    void valuesAreThoseOfAFreshRead_data()
+    {
+        QTest::addColumn<Lines>("records");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<InstallmentRecord>("purchase");
+        QTest::addColumn<QDate>("day"); // today when the change is made
+
+        const QDate sameDay(2008, 5, 10);
+        // On 10 May 2008 the first two are finished and the fourth cannot be read.
+        const Lines mixed = {"old",    "01.01.2007 ", "120",   "6", "done", "01.02.2008 ", "50",   "0",
+                             "bad",    "soon",        "x",     "3", "tv",   "20.01.2008 ", "1200", "12",
+                             "done 2", "01.01.2008 ", "30,50", "2"};
+        const InstallmentRecord chair{"chair", "01.04.2008 ", "99,90", "3"};
+        QTest::newRow("add to a table with finished rows") << mixed << "add" << -1 << chair << sameDay;
+        QTest::newRow("add letters the code page lacks")
+            << kThree << "add" << -1 << InstallmentRecord{QStringLiteral("\u0416 lamp"), "01.04.2008 ", "10", "2"}
+            << sameDay;
+        QTest::newRow("add with a line break")
+            << kThree << "add" << -1 << InstallmentRecord{"two\nlines", "01.04.2008 ", "10", "2"} << sameDay;
+        QTest::newRow("add after a purchase cut short") << kThree.mid(0, 10) << "add" << -1 << chair << sameDay;
+        QTest::newRow("edit an unreadable purchase into a readable one") << mixed << "edit" << 2 << chair << sameDay;
+        QTest::newRow("edit a readable purchase into an unreadable one")
+            << mixed << "edit" << 3 << InstallmentRecord{"tv", "20.01.2008 ", "lots", "12"} << sameDay;
+        QTest::newRow("edit with a line break")
+            << kThree << "edit" << 1 << InstallmentRecord{"desk", "10.05.2008 ", "1000\r\n", "3"} << sameDay;
+        QTest::newRow("remove before finished rows") << mixed << "remove" << 0 << InstallmentRecord{} << sameDay;
+        QTest::newRow("remove an unreadable row") << mixed << "remove" << 2 << InstallmentRecord{} << sameDay;
+        QTest::newRow("remove the only row") << kThree.mid(0, 4) << "remove" << 0 << InstallmentRecord{} << sameDay;
+        // The table was computed for 10 May; by 3 January the tv is finished.
+        QTest::newRow("add on a later day") << kThree << "add" << -1 << chair << QDate(2009, 1, 3);
+        QTest::newRow("edit on a later day") << kThree << "edit" << 2 << chair << QDate(2009, 1, 3);
+        QTest::newRow("remove on a later day") << kThree << "remove" << 0 << InstallmentRecord{} << QDate(2009, 1, 3);
+    }
+    void valuesAreThoseOfAFreshRead()
+    {
+        QFETCH(Lines, records);
+        QFETCH(QString, change);
+        QFETCH(int, row);
+        QFETCH(InstallmentRecord, purchase);
+        QFETCH(QDate, day);
+        Purchases p(records);
+        QVERIFY(p.model);
+        p.run.clock.set(QDateTime(day, QTime(0, 0, 1)));
+        QSignalSpy changed(p.model.get(), &InstallmentModel::changed);
+
+        bool done = false;
+        if (change == QLatin1String("add"))
+            done = p.model->add(purchase);
+        else if (change == QLatin1String("edit"))
+            done = p.model->edit(row, purchase);
+        else
+            done = p.model->remove(row);
+        QVERIFY(done);
+        QCOMPARE(changed.size(), 1);
+        compareWithFreshRead(p);
+        // And again, on what the first change left.
+        QVERIFY(p.model->count() > 0 ? p.model->edit(0, kDesk) : p.model->add(kDesk));
+        compareWithFreshRead(p);
+    }
+
+    // A working copy the working set had to bring back from the data folder holds what was saved, not what the
+    // model last wrote: the change goes onto what was saved and the values are read from it again.
+    void aWorkingCopyBroughtBackIsReadAgain()
+    {
+        Purchases p(kThree);
+        AtRestWriter::setFaultHook(
+            [](AtRestWriter::Step step, const QString&) { return step == AtRestWriter::Step::Write ? ENOSPC : 0; });
+        QVERIFY(p.model->add(kDesk));
+        AtRestWriter::setFaultHook({});
+        QCOMPARE(p.model->count(), 4);
+        TempFolders::writeAll(p.run.set().workingPath(DataFile::TAKSIT), "kuzgun\r\nfrom outside\r\n");
+        QSignalSpy problems(p.run.workingSet.get(), &WorkingSet::problem);
+
+        QVERIFY(p.model->add(InstallmentRecord{"chair", "01.04.2008 ", "99,90", "3"}));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY(problems[0][0].toString().contains(QLatin1String("TAKSIT.MDF was changed outside KESENOT")));
+        QCOMPARE(p.column(&InstallmentRow::description), (QStringList{"tv", "12", "phone", "chair"}));
+        compareWithFreshRead(p);
     }
 
     void nothingToChangePastTheLastRow_data()
@@ -268,6 +370,7 @@ private Q_SLOTS:
         QCOMPARE(p.model->count(), 4);
         QCOMPARE(p.working(), content(Lines{"kuzgun"} + kThree + kDeskLines));
         QCOMPARE(p.atRest(), saved);
+        compareWithFreshRead(p);
 
         AtRestWriter::setFaultHook({});
         QVERIFY(p.model->remove(0));
