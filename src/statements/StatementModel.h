@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class WorkingSet;
 
 // One side of the statements as it stands: its lines in file order, and their total as a number and as the
@@ -26,8 +28,8 @@ struct StatementSide
 };
 
 // The two statement files as values, between the working copies and the statements tab. Every change is made by
-// line on the working copies, saved into the data folder at once, and read back, so the values are always what the
-// files hold.
+// line on the working copies and saved into the data folder at once; the values follow it from the lines written,
+// without reading the files again, and stay what the files hold.
 class StatementModel : public QObject
 {
     Q_OBJECT
@@ -64,15 +66,28 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change);
+    // A line's change on one side's working copy, which 'show' then makes on the values.
+    bool rewrite(Side side, const std::function<void(QList<StatementLine>&)>& change,
+                 const std::function<void()>& show);
     bool isLine(Side side, int row) const;
-    // Brings a change into the data folder and reads both sides back.
-    void afterChange();
-    StatementSide read(Side side) const;
+    // Brings a change into the data folder; then 'show' makes it on the values, or both sides are read again when
+    // the working copies may hold something else.
+    void afterChange(const std::function<void()>& show);
+    // False when the side's working copy could not be read.
+    bool read(Side side);
+    // The side's total, its text and the unreadable amounts, from what its lines' amounts read as.
+    void total(Side side);
+    // The line as its working copy gives it back once written; nothing when it would not stay two lines.
+    static std::optional<StatementLine> stored(const StatementLine& line);
 
     WorkingSet& m_workingSet;
     const RegionalRules& m_rules;
     Statements m_statements;
     StatementSide m_sides[2];
+    // What each line's amount reads as, by side; nothing for an amount that is not a number.
+    QList<std::optional<double>> m_amounts[2];
     bool m_saved = true;
+    // The working copies may no longer hold what the values say: they were not read, or the working set has had to
+    // bring a working copy back from the data folder since.
+    bool m_mayDiffer = true;
 };

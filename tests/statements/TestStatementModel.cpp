@@ -64,6 +64,24 @@ QList<StatementLine> linesOf(const Lines& records)
 const Lines kToPay = {"rent", "500", "phone", "30,25", "dup", "7,50", "dup", "2"};
 const Lines kPaid = {"fuel", "45"};
 
+// The values of a model after its changes against those of a model that reads the same working copies afresh:
+// they must be the same to the last bit.
+void compareWithFreshRead(const Books& b)
+{
+    StatementModel fresh(*b.run.workingSet, b.run.session->rules());
+    fresh.reload();
+    for (Side side : {Side::ToPay, Side::Paid}) {
+        const StatementSide& shown = b.model->side(side);
+        const StatementSide& read = fresh.side(side);
+        QCOMPARE(shown.lines, read.lines);
+        QVERIFY(shown.total == read.total);
+        QCOMPARE(shown.totalText, read.totalText);
+        QCOMPARE(shown.unreadable, read.unreadable);
+        QCOMPARE(shown.unreadableNote, read.unreadableNote);
+        QCOMPARE(shown.numbers(), read.numbers());
+    }
+}
+
 } // namespace
 
 class TestStatementModel : public QObject
@@ -181,6 +199,84 @@ private Q_SLOTS:
         QCOMPARE(b.model->toPay().total, b.run.rules().readNumber(toPayTotal).value());
         QCOMPARE(b.model->paid().total, b.run.rules().readNumber(paidTotal).value());
         QVERIFY(b.run.prompter.shown.isEmpty());
+        compareWithFreshRead(b);
+    }
+
+    // The values follow a change from the line written and stay what a fresh read of the working copies gives,
+    // also where a file holds other than what was handed to it.
+    void valuesAreThoseOfAFreshRead_data()
+    {
+        QTest::addColumn<Lines>("toPay");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("amount");
+
+        // 0,1 + 0,2 is not 0,3 in binary: the sums must be taken in the file's order.
+        const Lines fractions = {"a", "0,1", "b", "0,2", "c", "x", "d", "0,3", "e", ""};
+        QTest::newRow("add to fractions") << fractions << "add" << 0 << -1 << "f"
+                                          << "0,7";
+        QTest::newRow("edit a fraction") << fractions << "edit" << 0 << 1 << "b"
+                                         << "0,6";
+        QTest::newRow("edit an unreadable amount into a number") << fractions << "edit" << 0 << 2 << "c"
+                                                                 << "0,4";
+        QTest::newRow("remove the first fraction") << fractions << "remove" << 0 << 0 << ""
+                                                   << "";
+        QTest::newRow("remove an unreadable amount") << fractions << "remove" << 0 << 2 << ""
+                                                     << "";
+        QTest::newRow("move an unreadable amount") << fractions << "move" << 0 << 2 << ""
+                                                   << "";
+        QTest::newRow("move a fraction back") << fractions << "move" << 1 << 0 << ""
+                                              << "";
+        QTest::newRow("add letters the code page lacks")
+            << kToPay << "add" << 0 << -1 << QStringLiteral("\u0416 tax") << QStringLiteral("5\u0416");
+        QTest::newRow("add with a line break") << kToPay << "add" << 1 << -1 << "two\nlines"
+                                               << "3";
+        QTest::newRow("edit with a line break") << kToPay << "edit" << 0 << 1 << "phone"
+                                                << "3\r\n4";
+        QTest::newRow("add after a line cut short") << fractions.mid(0, 9) << "add" << 0 << -1 << "f"
+                                                    << "1";
+        QTest::newRow("move the line cut short") << fractions.mid(0, 9) << "move" << 0 << 4 << ""
+                                                 << "";
+        QTest::newRow("move before the line cut short") << fractions.mid(0, 9) << "move" << 0 << 0 << ""
+                                                        << "";
+    }
+    void valuesAreThoseOfAFreshRead()
+    {
+        QFETCH(Lines, toPay);
+        QFETCH(QString, kind);
+        QFETCH(int, side);
+        QFETCH(int, row);
+        QFETCH(QString, description);
+        QFETCH(QString, amount);
+        Books b(toPay, kPaid);
+        QVERIFY(b.model);
+        QSignalSpy signalled(b.model.get(), &StatementModel::changed);
+        QVERIFY(b.change(kind, side == 0 ? Side::ToPay : Side::Paid, row, {description, amount}));
+        QCOMPARE(signalled.size(), 1);
+        compareWithFreshRead(b);
+        // And again, on what the first change left.
+        QVERIFY(b.model->move(b.model->paid().lines.isEmpty() ? Side::ToPay : Side::Paid, 0));
+        compareWithFreshRead(b);
+    }
+
+    // A working copy the working set had to bring back from the data folder holds what was saved, not what the
+    // model last wrote: the change goes onto what was saved and the values are read from it again.
+    void aWorkingCopyBroughtBackIsReadAgain()
+    {
+        Books b(kToPay, kPaid);
+        AtRestWriter::setFaultHook([](AtRestWriter::Step, const QString&) { return ENOSPC; });
+        QVERIFY(b.model->add(Side::Paid, {"tax", "5"}));
+        AtRestWriter::setFaultHook({});
+        TempFolders::writeAll(b.run.set().workingPath(DataFile::EKSTREODENEN), "kuzgun\r\nfrom outside\r\n");
+        QSignalSpy problems(b.run.workingSet.get(), &WorkingSet::problem);
+
+        QVERIFY(b.model->move(Side::ToPay, 0));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY(problems[0][0].toString().contains(QLatin1String("EKSTREODENEN.MDF was changed outside KESENOT")));
+        QCOMPARE(b.model->paid().lines, linesOf(kPaid + Lines{"rent", "500"}));
+        compareWithFreshRead(b);
     }
 
     // Reading takes what the working copies hold and writes nothing into the data folder.
@@ -219,6 +315,7 @@ private Q_SLOTS:
         QCOMPARE(b.atRest(Side::Paid), Lines{"kuzgun"} + kPaid);
         QCOMPARE(b.model->paid().lines, linesOf(kPaid + Lines{"tax", "5"}));
         QCOMPARE(b.model->paid().totalText, QStringLiteral("50"));
+        compareWithFreshRead(b);
 
         QVERIFY(b.model->move(Side::ToPay, 0));
         QVERIFY(b.model->lastChangeSaved());
