@@ -4,10 +4,13 @@
 
 #include <QObject>
 
+#include <functional>
+
 class WorkingSet;
 
 // The card file as values, between its working copy and the card tab. Every change is made by card on the
-// working copy, saved into the data folder at once, and read back, so the values are always what the file holds.
+// working copy and saved into the data folder at once; the values follow it from the card written, without reading
+// the file again, and stay what the file holds.
 class CardModel : public QObject
 {
     Q_OBJECT
@@ -38,10 +41,18 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool rewrite(const std::function<QList<CardRecord>(QList<CardRecord>)>& change);
+    void read();
+    // A card's change on the working copy by record, which 'show' then makes on the values.
+    bool rewrite(const std::function<void(QList<CardRecord>&)>& change, const std::function<void()>& show);
+    // Brings a change into the data folder; then 'show' makes it on the values, or the cards are read again when
+    // the working copy may hold something else.
+    void afterChange(const std::function<void()>& show);
     bool isCard(int row) const { return row >= 0 && row < m_cards.size(); }
 
     WorkingSet& m_workingSet;
     QList<CardRecord> m_cards;
     bool m_saved = true;
+    // The working copy may no longer hold what the values say: it was not read, or the working set has had to
+    // bring a working copy back from the data folder since.
+    bool m_mayDiffer = true;
 };

@@ -70,7 +70,17 @@ struct Cards
 
 const Lines kCards = card("Gold") + card("Bonus", "Garanti", "pin hint") + card("Maxi");
 
+// The cards of a model after its changes against those of a model that reads the same working copy afresh.
+void compareWithFreshRead(const Cards& c)
+{
+    CardModel fresh(*c.run.workingSet);
+    fresh.reload();
+    QCOMPARE(c.model->cards(), fresh.cards());
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CardRecord)
 
 class TestCardModel : public QObject
 {
@@ -130,6 +140,64 @@ private Q_SLOTS:
             QCOMPARE(c.dataFolder(), before);
         QCOMPARE(c.model->cards(), records(file));
         QVERIFY(c.run.prompter.shown.isEmpty());
+        compareWithFreshRead(c);
+    }
+
+    // The values follow a change from the card written and stay what a fresh read of the working copy gives, also
+    // where the file holds other than what was handed to it.
+    void valuesAreThoseOfAFreshRead_data()
+    {
+        QTest::addColumn<Lines>("cards");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<CardRecord>("given");
+
+        CardRecord lacking = record(card("\xc7ok"));
+        lacking[3] = QStringLiteral("\u0416 owner");
+        CardRecord broken = record(card("Broken"));
+        broken[5] = QStringLiteral("12/\n27");
+        QTest::newRow("add letters the code page lacks") << kCards << "add" << -1 << lacking;
+        QTest::newRow("edit letters the code page lacks") << kCards << "edit" << 1 << lacking;
+        QTest::newRow("add with a line break") << kCards << "add" << -1 << broken;
+        QTest::newRow("edit with a line break") << kCards << "edit" << 0 << broken;
+        QTest::newRow("add after a card cut short") << kCards.mid(0, 30) << "add" << -1 << record(card("New"));
+        QTest::newRow("edit a card cut short") << kCards.mid(0, 30) << "edit" << 1 << record(card("x", "Is"));
+        QTest::newRow("remove before a card cut short") << kCards.mid(0, 30) << "remove" << 0 << CardRecord{};
+        QTest::newRow("add to an empty file") << Lines{} << "add" << -1 << record(card("First"));
+    }
+    void valuesAreThoseOfAFreshRead()
+    {
+        QFETCH(Lines, cards);
+        QFETCH(QString, kind);
+        QFETCH(int, row);
+        QFETCH(CardRecord, given);
+        Cards c(cards);
+        QVERIFY(c.model);
+        QSignalSpy signalled(c.model.get(), &CardModel::changed);
+        QVERIFY(c.change(kind, row, given));
+        QCOMPARE(signalled.size(), 1);
+        compareWithFreshRead(c);
+        // And again, on what the first change left.
+        QVERIFY(c.model->add(record(card("Then"))));
+        compareWithFreshRead(c);
+    }
+
+    // A working copy the working set had to bring back from the data folder holds what was saved, not what the
+    // model last wrote: the change goes onto what was saved and the values are read from it again.
+    void aWorkingCopyBroughtBackIsReadAgain()
+    {
+        Cards c(kCards);
+        AtRestWriter::setFaultHook([](AtRestWriter::Step, const QString&) { return EIO; });
+        QVERIFY(c.model->add(record(card("Unsaved"))));
+        AtRestWriter::setFaultHook({});
+        TempFolders::writeAll(c.run.set().workingPath(DataFile::KART), "kuzgun\r\nfrom outside\r\n");
+        QSignalSpy problems(c.run.workingSet.get(), &WorkingSet::problem);
+
+        QVERIFY(c.model->add(record(card("After"))));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY(problems[0][0].toString().contains(QLatin1String("KART.MDF was changed outside KESENOT")));
+        QCOMPARE(c.model->cards(), records(kCards + card("After")));
+        compareWithFreshRead(c);
     }
 
     // Reading takes what the working copy holds and writes nothing into the data folder.
@@ -166,6 +234,7 @@ private Q_SLOTS:
         QVERIFY(problems[0][0].toString().contains(QString::fromLocal8Bit(std::strerror(EIO))));
         QCOMPARE(c.atRest(), Lines{"kuzgun"} + kCards);
         QCOMPARE(c.model->cards(), records(kCards + card("New")));
+        compareWithFreshRead(c);
 
         QVERIFY(c.model->remove(0));
         QVERIFY(c.model->lastChangeSaved());
