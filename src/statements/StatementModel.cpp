@@ -147,13 +147,14 @@ bool StatementModel::add(Side side, const StatementLine& line)
     if (!written)
         m_mayDiffer = true;
     const int i = index(side);
-    return rewrite(
-        side, [&](QList<StatementLine>& lines) { lines.append(line); },
-        [&] {
-            m_sides[i].lines.append(*written);
-            m_amounts[i].append(m_rules.readNumber(written->amount));
-            total(side);
-        });
+    if (!m_statements.append(side, line))
+        return false;
+    afterChange([&] {
+        m_sides[i].lines.append(*written);
+        m_amounts[i].append(m_rules.readNumber(written->amount));
+        total(side);
+    });
+    return true;
 }
 
 bool StatementModel::edit(Side side, int row, const StatementLine& line)

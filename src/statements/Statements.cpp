@@ -1,5 +1,6 @@
 #include "Statements.h"
 
+#include "platform/CodePage.h"
 #include "store/LineFile.h"
 #include "store/RecordFile.h"
 #include "store/WorkingSet.h"
@@ -22,6 +23,14 @@ QList<StatementLine> Statements::lines(Side side) const
 bool Statements::rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change) const
 {
     return RecordFile<StatementFile>(m_workingSet, file(side)).rewrite(change);
+}
+
+bool Statements::append(Side side, const StatementLine& line) const
+{
+    const QList<QByteArray> lines = CodePage::encodeLines(StatementFile::lines({line}));
+    const int size = DataFileSet::recordLines(file(side));
+    return m_workingSet.rewriteContent(
+        file(side), [&](const QByteArray& content) { return LineFile::appendRecord(content, lines, size); });
 }
 
 bool Statements::move(Side from, int row) const

@@ -28,6 +28,8 @@ public:
     QList<StatementLine> lines(Side side) const;
     // Rewrites one side's file; false after the user was told.
     bool rewrite(Side side, const std::function<QList<StatementLine>(QList<StatementLine>)>& change) const;
+    // Appends a line to one side's file, on the file's bytes; false after the user was told.
+    bool append(Side side, const StatementLine& line) const;
     // Line 'row' of one side goes to the end of the other side's file, on the files' bytes. Both working copies
     // change before the next save, so the data folder gets the line on one side, never on both or neither.
     // False when nothing moved.

@@ -1,7 +1,9 @@
 #include "platform/CodePage.h"
 #include "statements/Statements.h"
+#include "store/Scrambler.h"
 #include "support/TestRun.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using Lines = QList<QByteArray>;
@@ -51,6 +53,37 @@ private Q_SLOTS:
 
         QVERIFY(b.statements->move(Side::Paid, 0));
         QCOMPARE(b.statements->lines(Side::ToPay).last(), (StatementLine{"fuel", "45"}));
+    }
+
+    // A line appended on the file's bytes leaves the file as a rewrite of all its lines would: a last line cut
+    // short gets its empty amount first.
+    void anAppendedLineIsWhatARewriteWrites_data()
+    {
+        QTest::addColumn<QByteArray>("working");
+        QTest::newRow("the program's own form") << QByteArray("kuzgun\r\nrent\r\n500\r\n");
+        QTest::newRow("a last line without its amount") << QByteArray("kuzgun\r\nrent\r\n500\r\ntax\r\n");
+        QTest::newRow("only the password line") << QByteArray("kuzgun\r\n");
+    }
+    void anAppendedLineIsWhatARewriteWrites()
+    {
+        QFETCH(QByteArray, working);
+        const StatementLine line{QStringLiteral("\u00C7ar\u015F\u0131"), QStringLiteral("12,50")};
+        Books b({}, {});
+        QVERIFY(b.statements);
+        QSignalSpy problems(b.run.workingSet.get(), &WorkingSet::problem);
+        // The working copy as the data folder holds it, in the data folder's way.
+        const auto start = [&] {
+            TempFolders::writeAll(b.run.set().atRestPath(DataFile::EKSTREODENEN), Scrambler::scramble(working));
+            return b.run.workingSet->makeWorkingCopies() && b.working(Side::Paid) == working;
+        };
+        QVERIFY(start());
+        QVERIFY(b.statements->rewrite(Side::Paid, [&](QList<StatementLine> lines) { return lines << line; }));
+        const QByteArray rewritten = b.working(Side::Paid);
+        QVERIFY(start());
+        QVERIFY(b.statements->append(Side::Paid, line));
+        QCOMPARE(b.working(Side::Paid), rewritten);
+        QVERIFY(rewritten.endsWith(CodePage::encode(line.description) + "\r\n12,50\r\n"));
+        QVERIFY(problems.isEmpty());
     }
 
     void nothingMovesWithoutALine_data()
