@@ -8,6 +8,7 @@ packages=(
     qt6-charts-dev libqt6opengl6-dev
     libcurl4-openssl-dev
     libsodium-dev
+    libofx-dev
     fontconfig fonts-dejavu-core fonts-liberation2
     poppler-utils
     python3 python3-pyftpdlib

@@ -12,6 +12,7 @@
 #include "common/Version.h"
 #include "exchange/CsvWriter.h"
 #include "exchange/ExportWindow.h"
+#include "exchange/ImportWindow.h"
 #include "installments/InstallmentModel.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerModel.h"
@@ -161,6 +162,9 @@ MainWindow::MainWindow(Session& session, WorkingSet& workingSet, const OnlineSet
     QAction* exportAction = m_fileMenu->addAction(QStringLiteral("Export..."));
     exportAction->setObjectName(QStringLiteral("exportData"));
     connect(exportAction, &QAction::triggered, this, &MainWindow::openExport);
+    QAction* importAction = m_fileMenu->addAction(QStringLiteral("Import..."));
+    importAction->setObjectName(QStringLiteral("importStatement"));
+    connect(importAction, &QAction::triggered, this, &MainWindow::openImport);
     m_fileMenu->addSeparator();
     m_exitAction = m_fileMenu->addAction(QStringLiteral("Exit"));
     m_exitAction->setObjectName(QStringLiteral("cikis"));
@@ -633,4 +637,13 @@ void MainWindow::openPasswordChange()
 {
     PasswordChangeDialog window(m_session, m_workingSet, *this, this);
     window.exec();
+}
+
+void MainWindow::openImport()
+{
+    ImportWindow window(m_session, m_workingSet, this);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    m_ledgerModel->reload();
+    m_statementModel->reload();
 }

@@ -60,6 +60,8 @@ public:
     void openYearSummary();
     // The tab of a found record, with the record selected.
     void showFoundRecord(const FoundRecord& record);
+    // File, "Import...": a bank's statement into the ledger or the statement lines; the tabs show it afterwards.
+    void openImport();
     // The tray icon's "&Show": back to normal, icon removed, window shown.
     void showFromTray();
     // A click on the tray icon: a double click shows the window, the right button pops up "&Show" and

@@ -3,6 +3,9 @@
 #include "common/Session.h"
 #include "platform/CodePage.h"
 #include "store/LineFile.h"
+#include "store/SetTransaction.h"
+
+#include <QFileInfo>
 
 WorkingSet::WorkingSet(Session& session, QObject* parent) : QObject(parent), m_session(session), m_set(session.places())
 {
@@ -192,4 +195,45 @@ UnsavedChanges::Adopt WorkingSet::adoptKeptChanges(const UnsavedChanges::Kept& k
 bool WorkingSet::convertToMachineRules(const RegionalConversion::Check& check, QChar newDateSeparator, QString* error)
 {
     return RegionalConversion::convert(m_copies, check, newDateSeparator, error);
+}
+
+bool WorkingSet::changeTogether(const QList<ContentChange>& changes, QString* error)
+{
+    if (m_session.hasEnded() || m_copies.isSealed()) {
+        DataFileSet::appendError(error, QStringLiteral("KESENOT is ending; nothing was changed."));
+        return false;
+    }
+    if (m_behind) {
+        DataFileSet::appendError(error, QStringLiteral("Earlier changes are not saved in the data folder yet; nothing "
+                                                       "was changed. Free room there (or make it writable) and try "
+                                                       "again once a change is saved."));
+        return false;
+    }
+    for (DataFile f : DataFileSet::files())
+        ensureWorkingCopy(f);
+    QList<DataFile> touched;
+    const auto bringAllBack = [&] {
+        for (DataFile f : touched) {
+            QString why;
+            if (!m_copies.restoreWorkingCopy(f, &why))
+                DataFileSet::appendError(error, why);
+        }
+    };
+    for (const auto& [file, change] : changes) {
+        touched.append(file);
+        if (!m_copies.rewriteWorkingCopyContent(file, change, error)) {
+            bringAllBack();
+            return false;
+        }
+    }
+    QString why;
+    if (m_copies.commitAll(&why))
+        return true;
+    // Past its journal a transaction has happened: the next start (or the recovery here) finishes its renames.
+    if (QFileInfo::exists(m_set.places().dataPath(SetTransaction::journalName())) &&
+        SetTransaction::recover(m_set.places().dataFolder(), &why))
+        return true;
+    DataFileSet::appendError(error, why);
+    bringAllBack();
+    return false;
 }

@@ -85,6 +85,13 @@ public:
     bool rewriteRecordBytes(DataFile file, const std::function<QList<QByteArray>(const QList<QByteArray>&)>& change);
     bool rewriteContent(DataFile file, const std::function<QByteArray(const QByteArray&)>& change);
 
+    // Several working copies changed as one, and saved into the data folder at once: afterwards the data folder
+    // holds every change or none. When a rewrite or the save fails, the changed working copies are brought back
+    // from the data folder and 'error' says why. Refused while the data folder is behind, since bringing the
+    // working copies back would drop the changes it is missing.
+    using ContentChange = std::pair<DataFile, std::function<QByteArray(const QByteArray&)>>;
+    bool changeTogether(const QList<ContentChange>& changes, QString* error);
+
 Q_SIGNALS:
     // Something the user has to read now.
     void problem(const QString& message);

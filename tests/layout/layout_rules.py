@@ -16,7 +16,7 @@ qt_core_dirs = [d for d in sys.argv[2].split(';') if d]
 qt_widgets_dirs = [d for d in (sys.argv[3] if len(sys.argv) > 3 else '').split(';')
                    if d and os.path.basename(d.rstrip('/')) == 'QtWidgets']
 rank = {'platform': 0, 'common': 1, 'store': 2, 'ledger': 3, 'installments': 3, 'statements': 3, 'cards': 3,
-        'reports': 4, 'online': 4, 'protection': 4, 'exchange': 4, 'app': 5}
+        'reports': 4, 'exchange': 4, 'online': 4, 'protection': 4, 'app': 5}
 problems = []
 
 
