@@ -340,6 +340,7 @@ void ImportWindow::importRows()
         return;
     }
     m_imported = ticked;
-    m_session.prompter().message(this, QStringLiteral("%1 rows were imported.").arg(ticked));
+    m_session.prompter().message(this, ticked == 1 ? QStringLiteral("1 row was imported.")
+                                                   : QStringLiteral("%1 rows were imported.").arg(ticked));
     accept();
 }
