@@ -3,15 +3,17 @@
 // "login <password>" and "ready" once the main window is up, then waits for "go" on standard input, says
 // "edit <n>" as it begins an edit, and after every edit whose window has closed says "done <kind> <n>" ("done w <n>
 // <password>" for a password change, after "trying <password>" before its OK; "done x <n>" when the set has been
-// encrypted from the File menu; "done r <n>" when the oldest backup was restored, which ends the run). Options:
+// encrypted from the File menu; "done r <n>" when the oldest backup was restored, which ends the run; "done i <n>"
+// when a bank's statement of twelve rows was imported into the ledger). Options:
 // --die-at <step>:<k> stops the process at the k-th such step of the at-rest writer, as a crash there would; --only
-// <kind> makes only edits of that kind (e, p, s, m, c, w, x or r; r only so);
+// <kind> makes only edits of that kind (e, p, s, m, c, w, x, r or i; r and i only so);
 // --stop-after <n> makes n edits, then says "idle" and waits; --hold-messages keeps every message box open, as a
 // user who has not read it yet does, after saying "holding".
 #include "app/AppStyle.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "common/ColumnList.h"
+#include "exchange/ImportFileDialog.h"
 #include "installments/InstallmentTab.h"
 #include "ledger/LedgerTab.h"
 #include "platform/Clock.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -149,10 +152,10 @@ private:
         const int n = m_n++;
         const QByteArray tag = QByteArray::number(n);
         say("edit " + tag); // so the next run numbers its edits after this one, finished or not
-        static const QMap<QString, quint32> kinds = {{QStringLiteral("e"), 0},  {QStringLiteral("p"), 25},
-                                                     {QStringLiteral("s"), 45}, {QStringLiteral("m"), 65},
-                                                     {QStringLiteral("c"), 80}, {QStringLiteral("w"), 94},
-                                                     {QStringLiteral("x"), 97}, {QStringLiteral("r"), 100}};
+        static const QMap<QString, quint32> kinds = {
+            {QStringLiteral("e"), 0},  {QStringLiteral("p"), 25},  {QStringLiteral("s"), 45},
+            {QStringLiteral("m"), 65}, {QStringLiteral("c"), 80},  {QStringLiteral("w"), 94},
+            {QStringLiteral("x"), 97}, {QStringLiteral("r"), 100}, {QStringLiteral("i"), 101}};
         const quint32 kind = m_only.isEmpty() ? m_random.bounded(100) : kinds.value(m_only);
         if (kind < 25) { // a day entry in a slot of its own
             const QDate day(2000 + n / 336, (n / 28) % 12 + 1, n % 28 + 1);
@@ -205,6 +208,8 @@ private:
             QTest::mouseClick(child<QPushButton>(cards, "Command5"), Qt::LeftButton);
             if (m_prompter.last == QLatin1String("Save complete...."))
                 say("done c " + tag);
+        } else if (kind >= 101) { // a bank's statement imported into the ledger from the File menu
+            importStatement(n);
         } else if (kind >= 100) { // the oldest backup put in place from the File menu, which ends the run
             onNextModal([](QWidget* w) {
                 auto* list = child<QTreeWidget>(w, "backups");
@@ -242,6 +247,34 @@ private:
             m_main->findChild<QAction*>(QStringLiteral("sifredegistir"))->trigger();
         }
         QTimer::singleShot(0, this, [this] { edit(); });
+    }
+
+    // Twelve rows of money coming in, one a day in March 2031, "import <n>-<k>" with an amount of "1<k>,25".
+    void importStatement(int n)
+    {
+        const QString path = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/statement-%1.csv").arg(n);
+        QByteArray csv = "Date;Description;Amount\n";
+        for (int k = 0; k < 12; ++k)
+            csv += QStringLiteral("2031-03-%1;import %2-%3;1%3,25\n")
+                       .arg(k + 1, 2, 10, QLatin1Char('0'))
+                       .arg(n)
+                       .arg(k)
+                       .toUtf8();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
+            std::abort();
+        file.close();
+        ImportFileDialog::setAnswer([path](QWidget*) { return path; });
+        onNextModal([](QWidget* w) {
+            QTest::mouseClick(child<QPushButton>(w, "importChooseFile"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(w, "importOk"), Qt::LeftButton);
+        });
+        m_prompter.last.clear();
+        m_main->findChild<QAction*>(QStringLiteral("importStatement"))->trigger();
+        ImportFileDialog::setAnswer({});
+        QFile::remove(path);
+        if (m_prompter.last == QLatin1String("12 rows were imported."))
+            say("done i " + QByteArray::number(n));
     }
 
     ChildPrompter& m_prompter;

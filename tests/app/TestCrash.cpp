@@ -741,6 +741,87 @@ private Q_SLOTS:
         }
     }
 
+    // An import of twelve rows into the ledger is one change of the set: killed at steps spread over all the
+    // writer's steps it takes, the next start opens a whole set holding none of the rows or all of them. The
+    // encrypted set writes all five files in one transaction; the scrambled one its ledger alone.
+    void importKilledAnywhere_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("scrambled") << false;
+        QTest::newRow("encrypted") << true;
+    }
+    void importKilledAnywhere()
+    {
+        QFETCH(bool, encrypted);
+        QVERIFY2(qEnvironmentVariableIsSet("KESENOT_CRASH_CHILD"), "KESENOT_CRASH_CHILD is not set");
+        const QString locale = QStringLiteral("tr_TR.UTF-8");
+        const QList<Lines> records = protectedRecords();
+        const auto prepare = [&] {
+            freshFolders();
+            writeScrambledSet(dataFolder(), "gizli123", records);
+            if (!encrypted)
+                return;
+            DataFileSet set(m_tmp->places());
+            AtRestForm form{set};
+            WorkingCopies copies{set, form};
+            copies.setPasswordLine("gizli123");
+            QString error;
+            QVERIFY2(copies.makeWorkingCopies(&error) && copies.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
+                     qPrintable(error));
+            copies.deleteWorkingCopies();
+        };
+        // How many of the twelve rows the ledger holds.
+        const auto importedRows = [&] {
+            const Lines data =
+                plainLines(DataFileSet(m_tmp->places()).atRestPath(DataFile::DATA), QStringLiteral("gizli123"));
+            int rows = 0;
+            for (int k = 0; k < 12; ++k)
+                rows += data.contains("import 0-" + QByteArray::number(k)) ? 1 : 0;
+            return rows;
+        };
+        prepare();
+        const QStringList args{dataFolder(),
+                               QStringLiteral("0"),
+                               QStringLiteral("1"),
+                               QStringLiteral("gizli123"),
+                               QStringLiteral("--only"),
+                               QStringLiteral("i")};
+        const int steps = countSteps(locale, args, "done i 0");
+        QVERIFY(steps > 0);
+        QCOMPARE(importedRows(), 12);
+        qInfo("an import takes %d steps of the writer", steps);
+
+        QSet<int> seen;
+        for (int k : stepsToKillAt(steps)) {
+            prepare();
+            if (QTest::currentTestFailed())
+                return;
+            Run run;
+            editKilledAt(locale, QStringLiteral("gizli123"), QStringLiteral("i"), QStringLiteral("Any:%1").arg(k), run);
+            if (QTest::currentTestFailed())
+                return;
+            QProcess next;
+            Run second;
+            startUntilReady(next, locale,
+                            {dataFolder(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("gizli123")},
+                            second);
+            next.kill();
+            next.waitForFinished();
+            if (QTest::currentTestFailed())
+                return;
+            checkTheSet(QStringLiteral("gizli123"));
+            const int rows = importedRows();
+            if (QTest::currentTestFailed() || (rows != 0 && rows != 12)) {
+                qWarning("killed at step %d of %d, %d rows found", k, steps, rows);
+                QVERIFY(rows == 0 || rows == 12);
+                return;
+            }
+            seen.insert(rows);
+        }
+        // Both ends are met: a kill before the change counted, and one after.
+        QCOMPARE(seen, (QSet<int>{0, 12}));
+    }
+
     void restoreKilledAnywhere_data()
     {
         QTest::addColumn<bool>("sealedBackup");
