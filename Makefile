@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS := ledger installments statements cards settings amount sealed
+FUZZ_TARGETS := ledger installments statements cards settings amount sealed import
 JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer

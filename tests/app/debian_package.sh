@@ -29,7 +29,7 @@ if grep -vqE ' \./usr/' <<< "$contents"; then fail "a file outside /usr"; fi
 test "$(dpkg-deb --field "$deb" Package)" = kesenot
 test "$(dpkg-deb --field "$deb" Version)" = "$version"
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6charts6 libcurl4 libsodium23 qt6-qpa-plugins \
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6charts6 libcurl4 libsodium23 libofx7 qt6-qpa-plugins \
     libqt6svg6 fonts-liberation2; do
     grep -qE "(^|, )$package( |,|$)" <<< "$depends" || fail "Depends lacks $package: $depends"
 done
