@@ -170,12 +170,15 @@ std::optional<QByteArray> ImportPlan::applyToLedger(const QByteArray& content, c
             return std::nullopt;
         }
         qint64 sum = *existing;
+        bool tooLarge = false;
         for (const PlannedRow* p : it.value()) {
             if (!p->description.isEmpty())
                 parts.append(p->description);
             sum += std::abs(p->row.cents);
+            // Every amount read is below 10^17 cents, so the sum is checked before it could overflow.
+            tooLarge = tooLarge || sum >= kMaxCents;
         }
-        const QString text = amountText(sum, rules);
+        const QString text = tooLarge ? QString() : amountText(sum, rules);
         if (text.isEmpty()) {
             *error = QStringLiteral("The amounts of %1 add up to more than an amount may hold.").arg(dayText(date));
             return std::nullopt;

@@ -41,6 +41,8 @@ public:
     static constexpr int kDescriptionLength = 255;
     // The day entry window's amount box takes no more.
     static constexpr int kAmountLength = 20;
+    // The sums of a day's amounts stay below this, well inside what the amount box and the cents can hold.
+    static constexpr qint64 kMaxCents = 1000000000000000000LL;
 
     static QList<PlannedRow> plan(const QList<ImportRow>& rows, ImportTarget target, const QByteArray& ledgerContent,
                                   const QList<StatementLine>& toPay, const QList<StatementLine>& paid,
