@@ -125,6 +125,7 @@ ImportWindow::ImportWindow(Session& session, WorkingSet& workingSet, QWidget* pa
     m_import = new QPushButton(QStringLiteral("IMPORT"), this);
     m_import->setObjectName(QStringLiteral("importOk"));
     m_import->setEnabled(false);
+    m_import->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("CANCEL"), this);
     cancel->setObjectName(QStringLiteral("importCancel"));
     buttons->addStretch(1);

@@ -4,6 +4,7 @@
 #include "store/AtRestWriter.h"
 #include "support/LedgerBlock.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshots.h"
 #include "support/StartupHarness.h"
 #include "support/TabHarness.h"
 
@@ -162,6 +163,7 @@ private Q_SLOTS:
         QCOMPARE(run.find<QComboBox>("importAmountColumn")->currentData().toInt(), 2);
         QCOMPARE(run.preview()->item(0, 2)->text(), QStringLiteral("2027-01-05"));
         QVERIFY(run.preview()->item(0, 6)->text().contains(QLatin1String("joined with the other 1")));
+        saveScreenshot(run.window, QStringLiteral("import-window"));
 
         run.select("importDateOrder", int(DateOrder::MonthDayYear));
         QCOMPARE(run.preview()->item(0, 2)->text(), QStringLiteral("2027-05-01"));
