@@ -87,12 +87,14 @@ QString ExportTables::amountCell(const QString& stored, const RegionalRules& rul
 ExportTable ExportTables::ledger(const ExportSource& source, std::optional<int> year)
 {
     ExportTable table;
-    table.header = {QStringLiteral("Date"), QStringLiteral("Direction"), QStringLiteral("Description"),
-                    QStringLiteral("Amount")};
+    // Money in and money out in columns of their own, so a spreadsheet sums each as the tab does, and banks'
+    // statements read back the same way.
+    table.header = {QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("Incoming"),
+                    QStringLiteral("Outgoing")};
     for (const LedgerEntry& e : ledgerEntries(source, year)) {
-        table.rows.append({e.date.toString(kIsoDate),
-                           e.incoming ? QStringLiteral("incoming") : QStringLiteral("outgoing"), e.description,
-                           amountCell(e.amount, source.rules)});
+        const QString amount = amountCell(e.amount, source.rules);
+        table.rows.append({e.date.toString(kIsoDate), e.description, e.incoming ? amount : QString(),
+                           e.incoming ? QString() : amount});
     }
     return table;
 }

@@ -193,7 +193,7 @@ private Q_SLOTS:
             CsvWriter::table(ExportTables::ledger(source).header, ExportTables::ledger(source).rows,
                              CsvWriter::delimiterFor(rules.decimalSeparator()));
         const QList<QStringList> ledger = readBack(ledgerCsv, rules);
-        QCOMPARE(ledger.value(0), QStringList({"Date", "Direction", "Description", "Amount"}));
+        QCOMPARE(ledger.value(0), QStringList({"Date", "Description", "Incoming", "Outgoing"}));
         const QList<QByteArray> records = source.recordBytes(DataFile::DATA);
         double in = 0;
         double out = 0;
@@ -205,27 +205,21 @@ private Q_SLOTS:
             if (year == 2008)
                 in2008 += m.incoming;
         }
-        const auto incoming = [](const QStringList& row) {
-            return row[1] == QLatin1String("incoming");
-        };
-        const auto outgoing = [](const QStringList& row) {
-            return row[1] == QLatin1String("outgoing");
-        };
-        QCOMPARE(sumOf(ledger, 3, rules, incoming), in);
-        QCOMPARE(sumOf(ledger, 3, rules, outgoing), out);
+        QCOMPARE(sumOf(ledger, 2, rules), in);
+        QCOMPARE(sumOf(ledger, 3, rules), out);
         // In date order, whatever the order the months were saved in; the unreadable amount stays as it stands.
-        QCOMPARE(ledger.value(1), QStringList({"2008-01-02", "incoming", "line\tone", comma ? "20,00" : "20.00"}));
-        QCOMPARE(ledger.value(2), QStringList({"2008-03-01", "incoming", "maaş", comma ? "1500,75" : "1500.75"}));
-        QCOMPARE(ledger.value(3), QStringList({"2008-03-03", "outgoing", "kira; \"ev\"", comma ? "600,00" : "600.00"}));
-        QCOMPARE(ledger.value(4), QStringList({"2008-03-04", "incoming", "bonus, yearly", comma ? "0,50" : "0.50"}));
-        QCOMPARE(ledger.value(5), QStringList({"2008-03-04", "outgoing", "lunch", "abc"}));
+        QCOMPARE(ledger.value(1), QStringList({"2008-01-02", "line\tone", comma ? "20,00" : "20.00", ""}));
+        QCOMPARE(ledger.value(2), QStringList({"2008-03-01", "maaş", comma ? "1500,75" : "1500.75", ""}));
+        QCOMPARE(ledger.value(3), QStringList({"2008-03-03", "kira; \"ev\"", "", comma ? "600,00" : "600.00"}));
+        QCOMPARE(ledger.value(4), QStringList({"2008-03-04", "bonus, yearly", comma ? "0,50" : "0.50", ""}));
+        QCOMPARE(ledger.value(5), QStringList({"2008-03-04", "lunch", "", "abc"}));
         QCOMPARE(ledger.last().first(), QStringLiteral("2009-01-01"));
         // One year only.
         const ExportTable year = ExportTables::ledger(source, 2008);
         const QList<QStringList> ledger2008 = readBack(
             CsvWriter::table(year.header, year.rows, CsvWriter::delimiterFor(rules.decimalSeparator())), rules);
         QCOMPARE(ledger2008.size(), 6);
-        QCOMPARE(sumOf(ledger2008, 3, rules, incoming), in2008);
+        QCOMPARE(sumOf(ledger2008, 2, rules), in2008);
 
         // The installments: the table the tab computes for today, with ISO dates.
         const ExportTable inst = ExportTables::installments(source);

@@ -125,11 +125,11 @@ private Q_SLOTS:
         for (const QString& name : QDir(out).entryList(QDir::Files))
             QCOMPARE(TempFolders::mode(out + QLatin1Char('/') + name), 0600);
         QCOMPARE(TempFolders::readAll(out + QStringLiteral("/ledger.csv")),
-                 QByteArray("Date;Direction;Description;Amount\r\n"
-                            "2008-03-01;incoming;maa\xc5\x9f;1500,75\r\n"
-                            "2008-03-03;outgoing;kira;600,00\r\n"
-                            "2008-03-31;incoming;ikramiye;250,00\r\n"
-                            "2008-03-31;outgoing;\xc3\x87\x61r\xc5\x9f\xc4\xb1;45,50\r\n"));
+                 QByteArray("Date;Description;Incoming;Outgoing\r\n"
+                            "2008-03-01;maa\xc5\x9f;1500,75;\r\n"
+                            "2008-03-03;kira;;600,00\r\n"
+                            "2008-03-31;ikramiye;250,00;\r\n"
+                            "2008-03-31;\xc3\x87\x61r\xc5\x9f\xc4\xb1;;45,50\r\n"));
         QVERIFY(TempFolders::readAll(out + QStringLiteral("/installments.csv"))
                     .contains("\r\n2;telefon;2008-03-15;2008-09-15;6;600,50;"));
         QCOMPARE(TempFolders::readAll(out + QStringLiteral("/statements.csv")),

@@ -75,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(years, QStringList({"All months", "2008"}));
         QCOMPARE(h.prompter.texts().last(), QStringLiteral("The export was written:\n") + path);
         QCOMPARE(TempFolders::mode(path), 0600);
-        QVERIFY(TempFolders::readAll(path).startsWith("Date;Direction;Description;Amount\r\n2008-03-01;incoming;"));
+        QVERIFY(TempFolders::readAll(path).startsWith("Date;Description;Incoming;Outgoing\r\n2008-03-01;maa"));
         QVERIFY(!QApplication::activeModalWidget());
     }
 
