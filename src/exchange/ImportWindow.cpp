@@ -206,7 +206,9 @@ void ImportWindow::showGuesses(std::optional<QChar> delimiter)
         m_inColumn->setCurrentIndex(indexOfData(m_inColumn, layout.inColumn));
         m_outColumn->setCurrentIndex(indexOfData(m_outColumn, layout.outColumn));
     } else if (format() == ImportFormat::Qif) {
-        const QifReader::Guess guess = QifReader::guess(m_text, {fallback.dateOrder, fallback.decimal});
+        // QIF was made month first with a decimal point, as Quicken, GnuCash, HomeBank and our export write it;
+        // only the file's own dates and amounts say otherwise, never the machine's rules.
+        const QifReader::Guess guess = QifReader::guess(m_text, {DateOrder::MonthDayYear, QLatin1Char('.')});
         m_decimal->setCurrentIndex(indexOfData(m_decimal, QString(guess.decimal)));
         m_dateOrder->setCurrentIndex(indexOfData(m_dateOrder, int(guess.dateOrder)));
     }
