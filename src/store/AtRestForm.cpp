@@ -3,19 +3,6 @@
 #include "store/LineFile.h"
 #include "store/Scrambler.h"
 
-namespace {
-
-QList<QByteArray> mapLines(const QList<QByteArray>& lines, QByteArray (*map)(QByteArrayView))
-{
-    QList<QByteArray> out;
-    out.reserve(lines.size());
-    for (const auto& line : lines)
-        out.append(map(line));
-    return out;
-}
-
-} // namespace
-
 AtRestForm::AtRestForm(const DataFileSet& set) : m_set(set) {}
 
 DataFileSet::UnlockResult AtRestForm::unlock(QByteArrayView passwordLine, const SealHeader& header)
@@ -84,7 +71,7 @@ std::optional<QByteArray> AtRestForm::plainOf(DataFile file, QByteArrayView atRe
             *why = QStringLiteral("it is not encrypted like the other data files");
             return std::nullopt;
         }
-        return LineFile::joinLines(mapLines(LineFile::splitLines(atRest), &Scrambler::unscramble));
+        return Scrambler::unscrambleText(atRest);
     }
     if (!m_key) {
         *why = QStringLiteral("it is encrypted, and the set was not opened with a password");

@@ -344,14 +344,6 @@ bool holdsReadable(const QString& folder)
     return false;
 }
 
-QByteArray unscrambled(QByteArrayView content)
-{
-    QList<QByteArray> lines = LineFile::splitLines(content);
-    for (QByteArray& line : lines)
-        line = Scrambler::unscramble(line);
-    return LineFile::joinLines(lines);
-}
-
 QByteArray withPasswordLine(const QByteArray& plain, const QByteArray& passwordLine)
 {
     const qsizetype firstEnd = plain.indexOf("\r\n");
@@ -401,7 +393,7 @@ std::optional<Backups::SetFiles> sealedAnew(const QString& folder, const SetKey*
                     binding = opened->binding;
             }
         } else if (SealedFile::kindOf(content) == SealedFile::Kind::Plain || LineFile::isCrLfText(content)) {
-            plain = unscrambled(content);
+            plain = Scrambler::unscrambleText(content);
         }
         if (!plain) {
             *why = opener ? QStringLiteral("%1 does not open with your password").arg(name)

@@ -15,6 +15,12 @@ public:
     static unsigned char unscrambleByte(unsigned char b);
     static QByteArray scramble(QByteArrayView line);
     static QByteArray unscramble(QByteArrayView line);
+    // A whole file at once: every line of 'content' (ended by CR LF, LF or a lone CR, or by the end) shifted
+    // and ended by CR LF, as splitting it into lines, shifting each and joining them again gives, in one pass.
+    static QByteArray scrambleText(QByteArrayView content);
+    static QByteArray unscrambleText(QByteArrayView content);
+    // Whether 'scrambled' is 'plain' scrambled byte for byte, without building the scrambled copy.
+    static bool isScrambledOf(QByteArrayView scrambled, QByteArrayView plain);
 
     // The password scramble: the typed text in the data files' code page, shifted, as it reads at rest.
     static QString scramblePassword(const QString& typed);

@@ -168,7 +168,7 @@ WorkingCopies::SyncResult WorkingCopies::sync(const QList<std::pair<QString, QBy
             continue;
         }
         if (m_form.key() ? currentOpened && currentOpened->plain == plain
-                         : atRestRead && current == Scrambler::scramble(plain)) {
+                         : atRestRead && Scrambler::isScrambledOf(current, plain)) {
             unchanged.push_back(f);
             if (m_form.key())
                 plains[DataFileSet::indexOf(f)] = std::move(plain);
