@@ -205,6 +205,13 @@ struct Bench
 };
 
 std::unique_ptr<Bench> g_bench;
+// Sets that live through the cases using them; they go, windows first, while the application is still there.
+std::map<std::string, std::unique_ptr<Bench>> g_kept;
+
+std::unique_ptr<Bench>& keptBench(const std::string& name)
+{
+    return g_kept[name];
+}
 
 Bench& bench()
 {
@@ -309,7 +316,7 @@ void DayEntryWindow(benchmark::State& state)
 // The same on the large set encrypted: every save seals the whole file again.
 void EncryptedDayEntryWindow(benchmark::State& state)
 {
-    static std::unique_ptr<Bench> encrypted;
+    std::unique_ptr<Bench>& encrypted = keptBench("encrypted");
     if (!encrypted) {
         encrypted = std::make_unique<Bench>();
         encrypted->start();
@@ -578,22 +585,27 @@ void startUp(benchmark::State& state, Bench& b)
 
 void ThirtyStartUp(benchmark::State& state)
 {
-    static Bench b(&kThirtyYears);
-    startUp(state, b);
-    b.main.reset();
+    std::unique_ptr<Bench>& b = keptBench("thirty start-up");
+    if (!b)
+        b = std::make_unique<Bench>(&kThirtyYears);
+    startUp(state, *b);
 }
 
 void HalfYearStartUp(benchmark::State& state)
 {
-    static Bench b(&kHalfYear);
-    startUp(state, b);
-    b.main.reset();
+    std::unique_ptr<Bench>& b = keptBench("half-year start-up");
+    if (!b)
+        b = std::make_unique<Bench>(&kHalfYear);
+    startUp(state, *b);
 }
 
 // A start under the other decimal separator: the set converted to it, back and forth.
 void ThirtyConversion(benchmark::State& state)
 {
-    static Bench b(&kThirtyYears);
+    std::unique_ptr<Bench>& kept = keptBench("conversion");
+    if (!kept)
+        kept = std::make_unique<Bench>(&kThirtyYears);
+    Bench& b = *kept;
     static bool toPoint = true;
     if (!b.workingSet) {
         b.session = std::make_unique<Session>(b.places, RegionalRules(',', true, QStringLiteral("dd.MM.yyyy")), b.clock,
@@ -826,5 +838,10 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     g_bench.reset(); // the windows go while the application is still there
     g_thirty.reset();
+    for (auto& [name, kept] : g_kept) {
+        if (kept)
+            kept->main.reset();
+        kept.reset();
+    }
     return 0;
 }
