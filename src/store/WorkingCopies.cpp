@@ -191,8 +191,10 @@ WorkingCopies::SyncResult WorkingCopies::sync(const QList<std::pair<QString, QBy
         return result;
     }
 
-    // An encrypted set is saved whole: every save writes the five files with the next generation, so that a file
-    // of another save never passes for one of this. The files that did not change are sealed again as they lie.
+    // A scrambled set writes only the files that changed, each through the checked writer. An encrypted set is
+    // saved whole: every save raises the generation the five files share, so that a file of another save never
+    // passes for one of this; the files that did not change are sealed again as they lie, at the cost of writing
+    // all five.
     std::vector<std::pair<DataFile, QByteArray>> toWrite;
     QByteArray rules;
     if (m_form.key()) {

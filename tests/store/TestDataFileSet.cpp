@@ -1,3 +1,4 @@
+#include "store/AtRestWriter.h"
 #include "store/DataFileSet.h"
 #include "store/Scrambler.h"
 #include "store/SealedFile.h"
@@ -150,6 +151,54 @@ private Q_SLOTS:
         QVERIFY(error.contains(QLatin1String("KART.MDF")));
         QCOMPARE(TempFolders::unscrambledLines(set.atRestPath(DataFile::DATA)), Lines{"pw"});
         QCOMPARE(QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+
+    // A save of a scrambled set replaces the one file that changed, through the checked writer, and touches no
+    // other file of the data folder.
+    void aSaveWritesOnlyTheFileThatChanged()
+    {
+        TempFolders tmp;
+        DataFileSet set(tmp.places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
+        writeSet(tmp, set, "pw", {{}, {}, {}, {"paid line", "12,50"}});
+        QVERIFY(copies.makeWorkingCopies());
+        QMap<DataFile, QByteArray> before;
+        for (DataFile f : DataFileSet::files())
+            before[f] = TempFolders::readAll(set.atRestPath(f));
+        TempFolders::writeAll(set.workingPath(DataFile::EKSTREODENEN), "pw\r\npaid line\r\n13,75\r\n");
+
+        QList<std::pair<AtRestWriter::Step, QString>> steps;
+        AtRestWriter::setFaultHook([&](AtRestWriter::Step step, const QString& path) {
+            steps.append({step, path});
+            return 0;
+        });
+        QString error;
+        const bool saved = copies.commitAll(&error);
+        AtRestWriter::setFaultHook({});
+        QVERIFY2(saved, qPrintable(error));
+
+        const QString target = set.atRestPath(DataFile::EKSTREODENEN);
+        const QString temp = AtRestWriter::temporaryPath(target);
+        using Step = AtRestWriter::Step;
+        const QList<std::pair<Step, QString>> expected = {{Step::Create, temp},   {Step::Write, temp},
+                                                          {Step::Sync, temp},     {Step::Close, temp},
+                                                          {Step::Rename, target}, {Step::SyncFolder, tmp.dataFolder()}};
+        QCOMPARE(steps, expected);
+        QCOMPARE(TempFolders::unscrambledLines(target), (Lines{"pw", "paid line", "13,75"}));
+        for (DataFile f : DataFileSet::files()) {
+            if (f != DataFile::EKSTREODENEN)
+                QCOMPARE(TempFolders::readAll(set.atRestPath(f)), before[f]);
+        }
+        // A save with nothing changed writes nothing.
+        steps.clear();
+        AtRestWriter::setFaultHook([&](AtRestWriter::Step step, const QString& path) {
+            steps.append({step, path});
+            return 0;
+        });
+        QVERIFY(copies.commitAll(&error));
+        AtRestWriter::setFaultHook({});
+        QVERIFY(steps.isEmpty());
     }
 
     // A scrambled password line that reads as a whole, valid encrypted header is still a scrambled set: the five
