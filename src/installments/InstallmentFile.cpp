@@ -3,6 +3,7 @@
 #include "common/AmountText.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -22,6 +23,42 @@ double tidy(double value)
 QString cutText(double value, const RegionalRules& rules)
 {
     return AmountText::twoPlaceCut(rules.numberText(value));
+}
+
+// A purchase's stored lines as numbers, when all three read.
+struct ReadPurchase
+{
+    QDate start;
+    double total = 0;
+    double count = 0;
+};
+
+std::optional<ReadPurchase> readPurchase(const InstallmentRecord& record, const RegionalRules& rules)
+{
+    const auto start = rules.readDate(record.startDate);
+    const auto total = rules.readNumber(record.total);
+    const auto count = rules.readNumber(record.count);
+    const bool whole = count && std::abs(*count) < 1e9 && *count == std::floor(*count);
+    if (!start || !total || !whole)
+        return std::nullopt;
+    return ReadPurchase{*start, *total, *count};
+}
+
+// What is left of a purchase 'elapsed' months after its start: the installments left and their amount. A purchase
+// with no installments at all is finished at once, whatever the dates say.
+struct LeftOf
+{
+    bool finished = false;
+    double count = 0;
+    double amount = 0;
+};
+
+LeftOf leftOf(const ReadPurchase& p, double monthly, int elapsed, const RegionalRules& rules)
+{
+    const double left = p.count - elapsed;
+    if (left <= 0 || p.count <= 0)
+        return {true, 0, 0};
+    return {false, left, through(monthly * through(left, rules), rules)};
 }
 
 QString raiseAt(const QString& text, QChar separator)
@@ -86,30 +123,25 @@ InstallmentRow InstallmentFile::computeRow(const InstallmentRecord& record, int 
     row.total = record.total;
     row.count = record.count;
 
-    const auto start = rules.readDate(record.startDate);
-    const auto total = rules.readNumber(record.total);
-    const auto count = rules.readNumber(record.count);
-    const bool whole = count && std::abs(*count) < 1e9 && *count == std::floor(*count);
-    if (!start || !total || !whole)
+    const std::optional<ReadPurchase> read = readPurchase(record, rules);
+    if (!read)
         return row;
 
-    const double T = *total;
-    const double N = *count;
-    const int elapsed = RegionalRules::monthsBetween(*start, reference);
-    double L = N - elapsed;
-    double M = 0;
-    double A = 0;
+    const double T = read->total;
+    const double N = read->count;
+    const int elapsed = RegionalRules::monthsBetween(read->start, reference);
+    const double monthly = N > 0 ? through(T / N, rules) : 0.0;
+    const LeftOf left = leftOf(*read, monthly, elapsed, rules);
+    const double L = left.count;
+    const double M = left.finished ? 0.0 : monthly;
+    const double A = left.amount;
     double paid = 0;
-    // No installments at all is finished at once, whatever the dates say.
-    if (L <= 0 || N <= 0) {
-        L = 0;
+    if (left.finished) {
         paid = N;
         row.paidCount = record.count;
         row.status = QStringLiteral("DEAD");
         row.number = rowNumber(number, true);
     } else {
-        M = through(T / N, rules);
-        A = through(M * through(L, rules), rules);
         paid = elapsed;
         row.paidCount = rules.numberText(elapsed);
         row.status = QStringLiteral("ALIVE");
@@ -119,7 +151,7 @@ InstallmentRow InstallmentFile::computeRow(const InstallmentRecord& record, int 
     row.paidAmount = cutText(P, rules);
     row.leftAmount = cutText(A, rules);
     row.monthly = cutText(M, rules);
-    const QDate finish = finishDate(*start, int(N));
+    const QDate finish = finishDate(read->start, int(N));
     row.finishDate = finish.isValid() ? rules.dateText(finish) : QString();
     *share = InstallmentShare{T, A, M};
     return row;
@@ -164,4 +196,31 @@ InstallmentTable InstallmentFile::compute(const QList<InstallmentRecord>& record
     }
     computeTotals(table, out, rules);
     return table;
+}
+
+std::vector<InstallmentSums> InstallmentFile::sumsByMonth(const QList<InstallmentRecord>& records,
+                                                          const QList<QDate>& references, const RegionalRules& rules)
+{
+    // The same sums, in the same order, as compute() gives for each reference: every purchase is read once and its
+    // share of every month added, without the table's texts.
+    const qsizetype months = references.size();
+    std::vector<double> left(static_cast<size_t>(months), 0.0);
+    std::vector<double> monthlySum(static_cast<size_t>(months), 0.0);
+    double total = 0;
+    for (const InstallmentRecord& record : records) {
+        const std::optional<ReadPurchase> read = readPurchase(record, rules);
+        if (!read)
+            continue;
+        const double monthly = read->count > 0 ? through(read->total / read->count, rules) : 0.0;
+        for (qsizetype r = 0; r < months; ++r) {
+            const LeftOf l = leftOf(*read, monthly, RegionalRules::monthsBetween(read->start, references[r]), rules);
+            left[size_t(r)] = tidy(left[size_t(r)] + l.amount);
+            monthlySum[size_t(r)] = tidy(monthlySum[size_t(r)] + (l.finished ? 0.0 : monthly));
+        }
+        total = tidy(total + read->total);
+    }
+    std::vector<InstallmentSums> sums(static_cast<size_t>(months));
+    for (qsizetype r = 0; r < months; ++r)
+        sums[size_t(r)] = {total, left[size_t(r)], monthlySum[size_t(r)], tidy(total - left[size_t(r)])};
+    return sums;
 }

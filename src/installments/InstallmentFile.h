@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // One purchase of TAKSIT.MDF, four lines as stored.
 struct InstallmentRecord
@@ -98,6 +99,11 @@ public:
     static void computeTotals(InstallmentTable& table, const InstallmentShares& shares, const RegionalRules& rules);
     // The number column: "3", or "3 xxx" once the purchase is finished.
     static QString rowNumber(int number, bool finished);
+
+    // The sums of the table as of each of 'references', as compute() gives them for each, in one pass over the
+    // purchases: for a chart of the months ahead, which needs the totals and none of the rows.
+    static std::vector<InstallmentSums> sumsByMonth(const QList<InstallmentRecord>& records,
+                                                    const QList<QDate>& references, const RegionalRules& rules);
 
     // A fraction raised to the next whole number, unless the last whole digit is 9.
     static QString wholeNumberForm(const QString& numberText);

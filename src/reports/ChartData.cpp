@@ -46,11 +46,16 @@ std::array<ChartData::InstallmentTotals, 12> ChartData::installmentTotals(const 
                                                                           const std::array<ChartMonth, 12>& months,
                                                                           const RegionalRules& rules)
 {
+    QList<QDate> references;
+    for (const ChartMonth& month : months)
+        references.append(month.reference);
+    const std::vector<InstallmentSums> sums = InstallmentFile::sumsByMonth(purchases, references, rules);
+    // Each figure as the table shows its total: in its whole-number form, read by its leading number.
+    const auto shown = [&](double sum) {
+        return AmountText::leadingNumberValue(InstallmentFile::wholeNumberForm(rules.numberText(sum)));
+    };
     std::array<InstallmentTotals, 12> totals;
-    for (int r = 0; r < 12; ++r) {
-        const InstallmentTable table = InstallmentFile::compute(purchases, months[r].reference, rules);
-        totals[r] = {AmountText::leadingNumberValue(table.paidAmount), AmountText::leadingNumberValue(table.leftAmount),
-                     AmountText::leadingNumberValue(table.monthlyAmount)};
-    }
+    for (int r = 0; r < 12; ++r)
+        totals[r] = {shown(sums[size_t(r)].paid), shown(sums[size_t(r)].left), shown(sums[size_t(r)].monthly)};
     return totals;
 }

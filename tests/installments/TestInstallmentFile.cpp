@@ -190,6 +190,62 @@ private Q_SLOTS:
         QCOMPARE(t.rows[0].monthly, QStringLiteral("100.04"));
     }
 
+    // The months' sums in one pass are those of the table computed for each month on its own.
+    void sumsByMonthAreThoseOfEachMonthsTable_data()
+    {
+        QTest::addColumn<QList<InstallmentRecord>>("purchases");
+        QTest::addColumn<QDate>("firstMonth");
+        QTest::addColumn<bool>("commaMachine");
+        const auto purchase = [](const char* start, const char* total, const char* count) {
+            return InstallmentRecord{QStringLiteral("p"), QString::fromLatin1(start), QString::fromLatin1(total),
+                                     QString::fromLatin1(count)};
+        };
+        QTest::newRow("none") << QList<InstallmentRecord>{} << QDate(2008, 4, 1) << true;
+        QTest::newRow("starting after the months")
+            << QList<InstallmentRecord>{purchase("01.06.2009 ", "1200", "12")} << QDate(2008, 4, 1) << true;
+        QTest::newRow("running through the months")
+            << QList<InstallmentRecord>{purchase("15.01.2008 ", "1000", "7")} << QDate(2008, 4, 1) << true;
+        QTest::newRow("paid off before the months")
+            << QList<InstallmentRecord>{purchase("01.01.2005 ", "500", "5")} << QDate(2008, 4, 1) << true;
+        QTest::newRow("one payment") << QList<InstallmentRecord>{purchase("01.05.2008 ", "99,99", "1")}
+                                     << QDate(2008, 4, 1) << true;
+        QTest::newRow("no installments") << QList<InstallmentRecord>{purchase("01.05.2008 ", "10", "0")}
+                                         << QDate(2008, 4, 1) << true;
+        QTest::newRow("thirds and residues")
+            << QList<InstallmentRecord>{purchase("01.03.2008 ", "1006", "3"), purchase("01.02.2008 ", "100", "3"),
+                                        purchase("01.04.2008 ", "1005,999999999999", "6"),
+                                        purchase("01.12.2007 ", "0,01", "7")}
+            << QDate(2008, 4, 1) << true;
+        QTest::newRow("unreadable among readable")
+            << QList<InstallmentRecord>{purchase("01.03.2008 ", "300", "3"), purchase("not a date", "100", "2"),
+                                        purchase("01.03.2008 ", "abc", "2"), purchase("01.03.2008 ", "100", "2,5"),
+                                        purchase("01.01.2008 ", "-120", "4")}
+            << QDate(2008, 4, 1) << true;
+        QTest::newRow("before, during and after, across a year")
+            << QList<InstallmentRecord>{purchase("01.11.2008 ", "2400", "24"), purchase("15.09.2008 ", "360", "3"),
+                                        purchase("31.01.2008 ", "1234,56", "12"), purchase("01.10.2009 ", "50", "2")}
+            << QDate(2008, 10, 1) << true;
+        QTest::newRow("month-first machine")
+            << QList<InstallmentRecord>{purchase("1/15/2008 ", "1000.5", "7"), purchase("12/1/2008 ", "333.33", "3")}
+            << QDate(2008, 4, 1) << false;
+    }
+    void sumsByMonthAreThoseOfEachMonthsTable()
+    {
+        QFETCH(QList<InstallmentRecord>, purchases);
+        QFETCH(QDate, firstMonth);
+        QFETCH(bool, commaMachine);
+        const RegionalRules& rules = commaMachine ? comma : point;
+        QList<QDate> months;
+        for (int r = 0; r < 12; ++r)
+            months.append(firstMonth.addMonths(r));
+        const std::vector<InstallmentSums> sums = InstallmentFile::sumsByMonth(purchases, months, rules);
+        QCOMPARE(sums.size(), size_t(12));
+        for (int r = 0; r < 12; ++r) {
+            const InstallmentSums each = InstallmentFile::compute(purchases, months[r], rules).sums;
+            QCOMPARE(sums[size_t(r)], each);
+        }
+    }
+
     void recordsRoundTripAndAShortLastRecordIsPadded()
     {
         const QStringList lines = {"a", "1.1.2008 ", "10", "2", "b", "2.2.2008 "};
