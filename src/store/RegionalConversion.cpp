@@ -16,6 +16,55 @@ bool isDigit(QChar c)
 
 } // namespace
 
+namespace {
+
+// A working copy's whole content converted in one pass: the password line as it is, each amount line with the new
+// decimal separator, each start date of a purchase swapped when the date order changed, and every line ended by
+// CR LF, as taking the file apart into lines, converting them and joining them again gives.
+QByteArray convertedContent(DataFile file, QByteArrayView content, const QByteArray& oldSep, const QByteArray& newSep,
+                            bool swapDates, QChar newDateSeparator)
+{
+    const int size = DataFileSet::recordLines(file);
+    // A one-byte separator for another is changed where it lies; anything else goes through a copy of the line.
+    const bool byteForByte = oldSep.size() == 1 && newSep.size() == 1;
+    QByteArray out;
+    out.reserve(content.size() + 2);
+    const char* const p = content.data();
+    const qsizetype n = content.size();
+    qsizetype start = 0;
+    for (qsizetype line = 0; start < n; ++line) {
+        qsizetype end = start;
+        while (end < n && p[end] != '\r' && p[end] != '\n')
+            ++end;
+        const QByteArrayView text = content.sliced(start, end - start);
+        const qsizetype index = line - 1; // the record line's index; the password line is -1
+        if (index >= 0 && RegionalConversion::isAmountLine(file, index)) {
+            if (byteForByte) {
+                const qsizetype at = out.size();
+                out.append(text);
+                char* const c = out.data() + at;
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    if (c[i] == oldSep[0])
+                        c[i] = newSep[0];
+                }
+            } else {
+                out.append(text.toByteArray().replace(oldSep, newSep));
+            }
+        } else if (index >= 0 && file == DataFile::TAKSIT && index % size == 1 && swapDates) {
+            out.append(CodePage::encode(RegionalConversion::swapDate(CodePage::decode(text), newDateSeparator)));
+        } else {
+            out.append(text);
+        }
+        out.append("\r\n");
+        if (end < n && p[end] == '\r' && end + 1 < n && p[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
 QString RegionalConversion::dateOrderText(bool dayFirst)
 {
     return dayFirst ? QStringLiteral("gg/aa/yyyy") : QStringLiteral("aa/gg/yyyy");
@@ -187,23 +236,13 @@ bool RegionalConversion::convert(WorkingCopies& copies, const Check& check, QCha
     const QByteArray oldSep = CodePage::encode(check.storedSeparator);
     const QByteArray newSep = CodePage::encode(check.AYIRAC);
     const bool swapDates = check.dateOrderChanged();
-    const auto amount = [&](QByteArray& line) {
-        line.replace(oldSep, newSep);
-    };
 
     // Only amount lines change; descriptions, markers and password lines are kept as typed.
     const auto convertFile = [&](DataFile file) {
-        return copies.rewriteWorkingCopy(
+        return copies.rewriteWorkingCopyContent(
             file,
-            [&](QList<QByteArray> records) {
-                const int size = DataFileSet::recordLines(file);
-                for (qsizetype i = 0; i < records.size(); ++i) {
-                    if (isAmountLine(file, i))
-                        amount(records[i]);
-                    else if (file == DataFile::TAKSIT && i % size == 1 && swapDates)
-                        records[i] = CodePage::encode(swapDate(CodePage::decode(records[i]), newDateSeparator));
-                }
-                return records;
+            [&](const QByteArray& content) {
+                return convertedContent(file, content, oldSep, newSep, swapDates, newDateSeparator);
             },
             error);
     };

@@ -1,4 +1,5 @@
 #include "app/RegionalSettings.h"
+#include "store/LineFile.h"
 #include "store/Scrambler.h"
 #include "store/WorkingCopies.h"
 #include "support/TempFolders.h"
@@ -229,6 +230,34 @@ private Q_SLOTS:
         expected[5] = "2.25";
         expected[128] = "3.75";
         QCOMPARE(fx.atRest(DataFile::DATA), expected);
+    }
+
+    // Each converted file is, byte for byte, its lines converted one by one and joined with CR LF, whatever line
+    // ends it came with: amounts with every separator changed, dates swapped, everything else as it was.
+    void convertedFilesAreTheirLinesConvertedOneByOne()
+    {
+        Fixture fx;
+        // Bare LF and lone CR line ends, and no line end after the last line.
+        const QByteArray taksit = Scrambler::scramble("pass,word") + "\n" + Scrambler::scramble("a,b") + "\r" +
+                                  Scrambler::scramble("15.03.2008 ") + "\r\n" + Scrambler::scramble("1,234,50") + "\n" +
+                                  Scrambler::scramble("12") + "\n" + Scrambler::scramble("x") + "\n" +
+                                  Scrambler::scramble("no date") + "\n" + Scrambler::scramble(",5") + "\n" +
+                                  Scrambler::scramble("3");
+        TempFolders::writeAll(fx.set.atRestPath(DataFile::TAKSIT), taksit);
+        const QByteArray odenen = Scrambler::scramble("pass,word") + "\r\n" + Scrambler::scramble("fuel,") + "\r\n" +
+                                  Scrambler::scramble("45,10,") + "\r\n\r\n";
+        TempFolders::writeAll(fx.set.atRestPath(DataFile::EKSTREODENEN), odenen);
+        QVERIFY(fx.convertFor(pointMonthFirst, '/'));
+        const auto scrambledLines = [](const Lines& lines) {
+            Lines out;
+            for (const QByteArray& line : lines)
+                out.append(Scrambler::scramble(line));
+            return LineFile::joinLines(out);
+        };
+        QCOMPARE(TempFolders::readAll(fx.set.atRestPath(DataFile::TAKSIT)),
+                 scrambledLines({"pass,word", "a,b", "03/15/2008 ", "1.234.50", "12", "x", "no date", ".5", "3"}));
+        QCOMPARE(TempFolders::readAll(fx.set.atRestPath(DataFile::EKSTREODENEN)),
+                 scrambledLines({"pass,word", "fuel,", "45.10.", ""}));
     }
 
     void failedConversionChangesNothing()
