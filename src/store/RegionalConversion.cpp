@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 bool isDigit(QChar c)
@@ -201,26 +204,80 @@ bool RegionalConversion::isAmountLine(DataFile file, qsizetype index)
     return false;
 }
 
+namespace {
+
+// Whether an amount line reads as a number with '.' and with ',' as the decimal separator, as
+// RegionalRules::readNumber reads it. A short ASCII line is judged where it lies: trimmed of blanks, an optional
+// sign, digits with at most one separator, and up to 300 characters a number that neither overflows nor underflows;
+// any other line goes through readNumber itself.
+std::pair<bool, bool> readsWithPointAndComma(QByteArrayView line)
+{
+    static const RegionalRules point(QLatin1Char('.'), true, QStringLiteral("d.M.yyyy"));
+    static const RegionalRules comma(QLatin1Char(','), true, QStringLiteral("d.M.yyyy"));
+    const bool ascii =
+        line.size() <= 300 && std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        const QString amount = CodePage::decode(line);
+        return {point.readNumber(amount).has_value(), comma.readNumber(amount).has_value()};
+    }
+    const auto blank = [](char c) {
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    };
+    qsizetype from = 0;
+    qsizetype to = line.size();
+    while (from < to && blank(line[from]))
+        ++from;
+    while (to > from && blank(line[to - 1]))
+        --to;
+    if (from < to && (line[from] == '-' || line[from] == '+'))
+        ++from;
+    int digits = 0;
+    int points = 0;
+    int commas = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char c = line[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else if (c == ',')
+            ++commas;
+        else
+            return {false, false};
+    }
+    if (digits == 0)
+        return {false, false};
+    return {commas == 0 && points <= 1, points == 0 && commas <= 1};
+}
+
+} // namespace
+
 std::optional<QString> RegionalConversion::carriedSeparator(const WorkingCopies& copies, const QString& separator)
 {
-    const RegionalRules point(QLatin1Char('.'), true, QStringLiteral("d.M.yyyy"));
-    const RegionalRules comma(QLatin1Char(','), true, QStringLiteral("d.M.yyyy"));
     int pointOnly = 0;
     int commaOnly = 0;
     for (DataFile f : {DataFile::DATA, DataFile::TAKSIT, DataFile::EKSTREODENECEK, DataFile::EKSTREODENEN}) {
-        const LineFile::ReadResult read = copies.readWorkingCopy(f);
-        if (!read.ok())
+        QByteArray content;
+        if (!LineFile::readRaw(copies.set().workingPath(f), &content).ok())
             continue;
-        for (qsizetype i = 1; i < read.lines.size(); ++i) {
-            if (!isAmountLine(f, i - 1))
-                continue;
-            const QString amount = CodePage::decode(read.lines[i]);
-            const bool asPoint = point.readNumber(amount).has_value();
-            const bool asComma = comma.readNumber(amount).has_value();
-            if (asPoint && !asComma)
-                ++pointOnly;
-            else if (asComma && !asPoint)
-                ++commaOnly;
+        // One pass over the file, its lines taken as LineFile reads them; only the amount lines are looked at.
+        const char* const p = content.constData();
+        const qsizetype n = content.size();
+        qsizetype start = 0;
+        for (qsizetype line = 0; start < n; ++line) {
+            qsizetype end = start;
+            while (end < n && p[end] != '\r' && p[end] != '\n')
+                ++end;
+            if (line > 0 && isAmountLine(f, line - 1)) {
+                const auto [asPoint, asComma] = readsWithPointAndComma(QByteArrayView(p + start, end - start));
+                if (asPoint && !asComma)
+                    ++pointOnly;
+                else if (asComma && !asPoint)
+                    ++commaOnly;
+            }
+            if (end < n && p[end] == '\r' && end + 1 < n && p[end + 1] == '\n')
+                ++end;
+            start = end + 1;
         }
     }
     const QString found = pointOnly > 0 && commaOnly == 0   ? QStringLiteral(".")

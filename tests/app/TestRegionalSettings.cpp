@@ -1,4 +1,5 @@
 #include "app/RegionalSettings.h"
+#include "platform/CodePage.h"
 #include "store/LineFile.h"
 #include "store/Scrambler.h"
 #include "store/WorkingCopies.h"
@@ -258,6 +259,45 @@ private Q_SLOTS:
                  scrambledLines({"pass,word", "a,b", "03/15/2008 ", "1.234.50", "12", "x", "no date", ".5", "3"}));
         QCOMPARE(TempFolders::readAll(fx.set.atRestPath(DataFile::EKSTREODENEN)),
                  scrambledLines({"pass,word", "fuel,", "45.10.", ""}));
+    }
+
+    // The separator of files carried without their settings is told from their amounts exactly as the machine's
+    // rules read each of them: an amount that reads with "." and not with "," counts for ".", and the other way.
+    void carriedSeparatorReadsAmountsAsTheRulesDo_data()
+    {
+        QTest::addColumn<QByteArray>("amount");
+        const QByteArray manyDigits(400, '7');
+        QTest::newRow("comma") << QByteArray("12,50");
+        QTest::newRow("point") << QByteArray("12.50");
+        QTest::newRow("both") << QByteArray("1,234.5");
+        QTest::newRow("two commas") << QByteArray("1,234,5");
+        QTest::newRow("no separator") << QByteArray("12");
+        QTest::newRow("blanks around") << QByteArray(" \t7,5\x0b ");
+        QTest::newRow("signs") << QByteArray("-,5");
+        QTest::newRow("plus and point at the end") << QByteArray("+3.");
+        QTest::newRow("sign inside") << QByteArray("3-.5");
+        QTest::newRow("separator alone") << QByteArray(".");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("exponent") << QByteArray("1e5");
+        QTest::newRow("letters") << QByteArray("12,5 TL");
+        QTest::newRow("no-break space") << QByteArray("4,5\xa0");
+        QTest::newRow("code page letter") << QByteArray("\xfd4.5");
+        QTest::newRow("too large a number") << manyDigits + ".5";
+        QTest::newRow("too small a number") << "0," + QByteArray(400, '0') + "1";
+        QTest::newRow("long but fine") << QByteArray(299, '1') + ",";
+    }
+    void carriedSeparatorReadsAmountsAsTheRulesDo()
+    {
+        QFETCH(QByteArray, amount);
+        Fixture fx;
+        TempFolders::writeAll(fx.set.workingPath(DataFile::EKSTREODENECEK), "pw\r\nline\r\n" + amount + "\r\n");
+        const QString text = CodePage::decode(amount);
+        const bool asPoint = RegionalRules('.', true, QStringLiteral("d.M.yyyy")).readNumber(text).has_value();
+        const bool asComma = RegionalRules(',', true, QStringLiteral("d.M.yyyy")).readNumber(text).has_value();
+        const std::optional<QString> expected = asPoint && !asComma   ? std::optional<QString>(QStringLiteral("."))
+                                                : asComma && !asPoint ? std::optional<QString>(QStringLiteral(","))
+                                                                      : std::nullopt;
+        QCOMPARE(RegionalConversion::carriedSeparator(fx.copies, QStringLiteral("x")), expected);
     }
 
     void failedConversionChangesNothing()
