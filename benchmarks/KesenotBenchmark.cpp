@@ -578,6 +578,11 @@ void ThirtyCardPreview(benchmark::State& state)
 void startUp(benchmark::State& state, Bench& b)
 {
     for (auto _ : state) {
+        // The windows of the run before go first, outside the time: a start has none to take down.
+        state.PauseTiming();
+        b.main.reset();
+        b.workingSet.reset();
+        state.ResumeTiming();
         if (SetOpening::decide(DataFileSet(b.places)).action != SetOpening::Decision::Action::Open || !b.start())
             state.SkipWithError("the set did not open");
     }
