@@ -281,7 +281,8 @@ private Q_SLOTS:
         QTest::newRow("exponent") << QByteArray("1e5");
         QTest::newRow("letters") << QByteArray("12,5 TL");
         QTest::newRow("no-break space") << QByteArray("4,5\xa0");
-        QTest::newRow("code page letter") << QByteArray("\xfd4.5");
+        QTest::newRow("code page letter") << QByteArray("\xfd"
+                                                        "4.5");
         QTest::newRow("too large a number") << manyDigits + ".5";
         QTest::newRow("too small a number") << "0," + QByteArray(400, '0') + "1";
         QTest::newRow("long but fine") << QByteArray(299, '1') + ",";
