@@ -553,9 +553,10 @@ void MainWindow::connectReports()
         window.exec();
     });
     connect(m_installments, &InstallmentTab::chartRequested, this, [this] {
+        // The chart and the tab show the purchases as of today, as after every chart of the months ahead; what the
+        // model already holds as of today is neither read nor computed again.
+        m_installmentModel->bringUpToToday();
         InstallmentChart window(m_session, m_installmentModel->records(), this);
-        // The purchases are read again and the tab shows today's figures, as after every chart of the months ahead.
-        m_installmentModel->reload();
         window.exec();
     });
     connect(m_statements, &StatementTab::printRequested, this, [this] {

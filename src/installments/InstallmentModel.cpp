@@ -36,6 +36,16 @@ void InstallmentModel::reload()
     Q_EMIT changed();
 }
 
+void InstallmentModel::bringUpToToday()
+{
+    if (m_mayDiffer) {
+        reload();
+    } else if (m_clock.today() != m_tableDay) {
+        computeTable();
+        Q_EMIT changed();
+    }
+}
+
 void InstallmentModel::read()
 {
     const auto lines = m_workingSet.records(DataFile::TAKSIT);

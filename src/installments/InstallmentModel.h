@@ -25,6 +25,10 @@ public:
     // Reads the working copy again and computes the table as of today. Nothing is rewritten or saved (a working
     // copy removed from outside is still brought back by the working set, as at every read).
     void reload();
+    // The values as of today, as reload() would give them, at the least cost: the file is read again only when the
+    // working copy may hold something else than the values, the table computed anew only when the day has turned;
+    // changed() only when something was done.
+    void bringUpToToday();
 
     // The records as last read; none when the working copy could not be read.
     const QList<InstallmentRecord>& records() const { return m_records; }

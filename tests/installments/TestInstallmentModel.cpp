@@ -345,6 +345,33 @@ private Q_SLOTS:
         QCOMPARE(p.totals(), (QStringList{"2100", "150", "50", "1950"}));
     }
 
+    // Brought up to today (before a chart of the months ahead): nothing is done while the values are today's and
+    // the working copy holds them; a turned day computes the table anew, a working copy that may differ is read.
+    void bringUpToTodayDoesOnlyWhatIsNeeded()
+    {
+        Purchases p(kThree);
+        QSignalSpy changed(p.model.get(), &InstallmentModel::changed);
+        // Written from outside, unknown to the model: not read while nothing says the working copy may differ.
+        const QByteArray working = p.working();
+        TempFolders::writeAll(p.run.set().workingPath(DataFile::TAKSIT), "kuzgun\r\n");
+        p.model->bringUpToToday();
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(p.model->count(), 3);
+        TempFolders::writeAll(p.run.set().workingPath(DataFile::TAKSIT), working);
+
+        p.run.clock.set(QDateTime(QDate(2009, 1, 3), QTime(9, 0)));
+        p.model->bringUpToToday();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(p.column(&InstallmentRow::number), (QStringList{"1 xxx", "2 xxx", "3"}));
+        QCOMPARE(p.totals(), (QStringList{"2100", "150", "50", "1950"}));
+        compareWithFreshRead(p);
+
+        Q_EMIT p.run.workingSet->problem(QStringLiteral("brought back"));
+        p.model->bringUpToToday();
+        QCOMPARE(changed.size(), 2);
+        compareWithFreshRead(p);
+    }
+
     // The data folder refuses the save: the working set says so once and marks the set behind; the change
     // stands in the working copy and in the values, and the next change that can be saved brings it there.
     void saveRefusedByTheDataFolder()
