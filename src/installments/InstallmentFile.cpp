@@ -2,15 +2,28 @@
 
 #include "common/AmountText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
 namespace {
 
-// A value carried through its number text, so it holds at most 15 significant digits.
-double through(double value, const RegionalRules& rules)
+// A value carried through its number text, so it holds at most 15 significant digits: what
+// rules.readNumber(rules.numberText(value)).value_or(value) gives, without building and parsing a QString, which
+// a chart of the months ahead does tens of thousands of times. The separator goes out and comes back the same.
+double through(double value, const RegionalRules&)
 {
-    return rules.readNumber(rules.numberText(value)).value_or(value);
+    if (value == 0.0 || std::isnan(value))
+        return 0.0; // the text "0"
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    // An exponent or an infinity is no number to the reader, and the value stays as it was.
+    if (std::find_if(buffer, written.ptr, [](char c) { return c == 'e' || c == 'i'; }) != written.ptr)
+        return value;
+    double out = value;
+    std::from_chars(buffer, written.ptr, out);
+    return out;
 }
 
 // Sums and differences of amounts to ten decimals: 1006 - 1005,999999999999 is 0, not a residue that the
