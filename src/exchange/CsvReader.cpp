@@ -311,6 +311,10 @@ ImportRead CsvReader::read(const QString& text, const Layout& layout)
             row.cents = in.value_or(0) - (out ? std::abs(*out) : 0);
         }
         row.description = field(layout.descriptionColumn);
+        // An apostrophe a spreadsheet export puts before a text that would read as a formula is not part of it.
+        if (row.description.size() > 1 && row.description.front() == QLatin1Char('\'') &&
+            QStringLiteral("=+-@").contains(row.description.at(1)))
+            row.description.remove(0, 1);
         read.rows.append(row);
     }
     return read;

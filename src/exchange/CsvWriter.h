@@ -10,6 +10,8 @@
 // row, and a field quoted when it holds the delimiter, a quote, CR or LF, with its quotes doubled. Calc and
 // Gnumeric take UTF-8 without the mark, and a mark would become part of the first column's name for every tool
 // that reads the file as plain text.
+// A text that a spreadsheet would run as a formula ("=", "+", "-", "@", tab or CR first, and not a number) is written
+// with an apostrophe before it, as spreadsheets expect a text to be kept as it is.
 class CsvWriter
 {
 public:

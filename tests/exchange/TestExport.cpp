@@ -1,3 +1,4 @@
+#include "exchange/CsvReader.h"
 #include "exchange/CsvReading.h"
 #include "exchange/CsvWriter.h"
 #include "exchange/ExportTables.h"
@@ -167,6 +168,50 @@ private Q_SLOTS:
         const auto rows = readCsv(QString::fromUtf8(table), delimiter.front());
         QVERIFY(rows);
         QCOMPARE(rows->value(1), QStringList({text, QStringLiteral("y")}));
+    }
+
+    // A text that a spreadsheet would run as a formula is kept a text with an apostrophe, and the import reads the
+    // description back without it; numbers, signed ones too, stay numbers.
+    void formulasStayTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("equals") << "=HYPERLINK(\"http://x\")"
+                                << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+        QTest::newRow("plus") << "+90 555"
+                              << "'+90 555";
+        QTest::newRow("minus text") << "-fee"
+                                    << "'-fee";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("negative amount") << "-499,99"
+                                         << "-499,99";
+        QTest::newRow("signed whole number") << "+12"
+                                             << "+12";
+        QTest::newRow("inside is plain") << "a=b"
+                                         << "a=b";
+    }
+    void formulasStayTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QCOMPARE(CsvWriter::field(text, QLatin1Char(';')), written);
+        const QByteArray table =
+            CsvWriter::table({QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("Amount")},
+                             {{QStringLiteral("2026-12-01"), text, QStringLiteral("-1,50")},
+                              {QStringLiteral("2026-12-02"), QStringLiteral("other"), QStringLiteral("-2,50")}},
+                             QLatin1Char(';'));
+        CsvReader::Layout layout;
+        layout.delimiter = QLatin1Char(';');
+        layout.decimal = QLatin1Char(',');
+        layout.header = true;
+        layout.dateColumn = 0;
+        layout.descriptionColumn = 1;
+        layout.amountColumn = 2;
+        layout.dateOrder = DateOrder::YearMonthDay;
+        const ImportRead read = CsvReader::read(QString::fromUtf8(table), layout);
+        QVERIFY2(read.ok(), qPrintable(read.message()));
+        QCOMPARE(read.rows.value(0).description, text);
     }
 
     void tableIsUtf8WithCrLfAndNoMark()
