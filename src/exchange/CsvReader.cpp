@@ -157,8 +157,7 @@ CsvReader::Layout CsvReader::guess(const QString& text, const Layout& fallback, 
     const int rows = int(std::min<qsizetype>(table.records.size(), kSampleRecords));
     std::vector<int> dates(width), amounts(width), empty(width);
     std::vector<double> length(width);
-    for (int r = 1; r < rows; ++r) {
-        const QStringList& record = table.records[r];
+    const auto count = [&](const QStringList& record) {
         for (qsizetype c = 0; c < record.size(); ++c) {
             const QString f = record[c].trimmed();
             if (f.isEmpty())
@@ -169,22 +168,14 @@ CsvReader::Layout CsvReader::guess(const QString& text, const Layout& fallback, 
                 ++amounts[c];
             length[c] += f.size();
         }
-    }
+    };
+    for (int r = 1; r < rows; ++r)
+        count(table.records[r]);
     const bool firstHasNumbers = std::any_of(
         first.begin(), first.end(), [](const QString& f) { return isDate(f.trimmed()) || isAmount(f.trimmed()); });
     layout.header = rows > 1 && !firstHasNumbers;
-    if (!layout.header) {
-        for (qsizetype c = 0; c < first.size(); ++c) {
-            const QString f = first[c].trimmed();
-            if (f.isEmpty())
-                ++empty[c];
-            else if (isDate(f))
-                ++dates[c];
-            else if (isAmount(f))
-                ++amounts[c];
-            length[c] += f.size();
-        }
-    }
+    if (!layout.header)
+        count(first);
     const int dataRows = layout.header ? rows - 1 : rows;
     const auto name = [&](qsizetype c) {
         return layout.header && c < first.size() ? first[c] : QString();

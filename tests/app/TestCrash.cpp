@@ -115,6 +115,19 @@ class TestCrash : public QObject
         m_next = 0;
     }
 
+    // The set in the data folder encrypted at a small key cost, its working copies removed again.
+    void encryptAtSmallCost(const QByteArray& password)
+    {
+        DataFileSet set(m_tmp->places());
+        AtRestForm form{set};
+        WorkingCopies copies{set, form};
+        copies.setPasswordLine(password);
+        QString error;
+        QVERIFY2(copies.makeWorkingCopies(&error) && copies.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
+                 qPrintable(error));
+        copies.deleteWorkingCopies();
+    }
+
     QProcessEnvironment environment(const QString& locale) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -690,14 +703,7 @@ private Q_SLOTS:
         const auto prepare = [&] {
             freshFolders();
             writeScrambledSet(dataFolder(), "gizli123", records);
-            DataFileSet set(m_tmp->places());
-            AtRestForm form{set};
-            WorkingCopies copies{set, form};
-            copies.setPasswordLine("gizli123");
-            QString error;
-            QVERIFY2(copies.makeWorkingCopies(&error) && copies.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
-                     qPrintable(error));
-            copies.deleteWorkingCopies();
+            encryptAtSmallCost("gizli123");
             for (const QString& name : {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-02-080000")}) {
                 const QString backup = dataFolder() + QStringLiteral("/backups/") + name;
                 QDir().mkpath(backup);
@@ -759,16 +765,8 @@ private Q_SLOTS:
         const auto prepare = [&] {
             freshFolders();
             writeScrambledSet(dataFolder(), "gizli123", records);
-            if (!encrypted)
-                return;
-            DataFileSet set(m_tmp->places());
-            AtRestForm form{set};
-            WorkingCopies copies{set, form};
-            copies.setPasswordLine("gizli123");
-            QString error;
-            QVERIFY2(copies.makeWorkingCopies(&error) && copies.encrypt(KeyCost{1, 8 * 1024 * 1024}, &error),
-                     qPrintable(error));
-            copies.deleteWorkingCopies();
+            if (encrypted)
+                encryptAtSmallCost("gizli123");
         };
         // How many of the twelve rows the ledger holds.
         const auto importedRows = [&] {

@@ -27,16 +27,6 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-// The set's files hold the program's code page; the fixtures are written in UTF-8.
-QList<Lines> inCodePage(QList<Lines> set)
-{
-    for (Lines& file : set) {
-        for (QByteArray& line : file)
-            line = CodePage::encode(QString::fromUtf8(line));
-    }
-    return set;
-}
-
 // A logged-in run on 10 March 2008, on a machine with the decimal comma, with something to find in every tab.
 struct Run
 {

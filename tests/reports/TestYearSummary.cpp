@@ -20,16 +20,6 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-// The set's files hold the program's code page; the fixtures are written in UTF-8.
-QList<Lines> inCodePage(QList<Lines> set)
-{
-    for (Lines& file : set) {
-        for (QByteArray& line : file)
-            line = CodePage::encode(QString::fromUtf8(line));
-    }
-    return set;
-}
-
 // A logged-in run on 10 March 2008 (decimal comma): January 2008 has both sides and an amount that is no number,
 // February only outgoing entries, the other months of 2008 nothing; March 2007 has an entry. Two purchases run
 // through the year.
