@@ -207,6 +207,42 @@ LedgerFile::Month LedgerFile::readContent(const QByteArray& content, const QStri
     return month;
 }
 
+QMap<QString, LedgerFile::Month> LedgerFile::readAllContent(const QByteArray& content, const RegionalRules& rules)
+{
+    QMap<QString, Month> months;
+    if (!quickForm(content)) {
+        const QList<QByteArray> records = recordsOf(content);
+        for (const QString& entry : recordedMonths(records)) {
+            if (const auto month = parseRecordedMonthEntry(entry)) {
+                const QString wanted = marker(month->first, month->second);
+                if (!months.contains(wanted)) {
+                    Month read = LedgerFile::read(records, wanted, rules);
+                    read.recordedMonths.clear();
+                    months.insert(wanted, std::move(read));
+                }
+            }
+        }
+        return months;
+    }
+    LineCursor cursor(content);
+    cursor.next(); // the password line
+    while (!cursor.atEnd()) {
+        const QByteArrayView blockMarker = cursor.next();
+        const QString key = CodePage::decode(blockMarker);
+        if (months.contains(key)) {
+            cursor.skip(kBlockLines - 1);
+            continue;
+        }
+        QList<QByteArray> block{blockMarker.toByteArray()};
+        for (int i = 1; i < kBlockLines && !cursor.atEnd(); ++i)
+            block.append(cursor.next().toByteArray());
+        Month month = read(block, key, rules);
+        month.recordedMonths.clear();
+        months.insert(key, std::move(month));
+    }
+    return months;
+}
+
 QByteArray LedgerFile::saveContent(const QByteArray& content, const QString& marker, const MonthSlots& slots)
 {
     const auto byLines = [&] {

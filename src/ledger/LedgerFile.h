@@ -5,6 +5,7 @@
 #include "store/DataFileSet.h"
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,9 @@ public:
     // apart: the quick way for a ledger of many years. They give what read() and save() give.
     static Month readContent(const QByteArray& content, const QString& marker, const RegionalRules& rules);
     static QByteArray saveContent(const QByteArray& content, const QString& marker, const MonthSlots& slots);
+    // Every month of a working copy's content by its marker, each as readContent() gives it (the first block with
+    // that marker), in one pass: for what looks over all the years at once. Recorded-months lists are left empty.
+    static QMap<QString, Month> readAllContent(const QByteArray& content, const RegionalRules& rules);
 
     // The records without the month's block.
     static QList<QByteArray> remove(const QList<QByteArray>& records, const QString& marker);

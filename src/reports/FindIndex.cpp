@@ -3,9 +3,11 @@
 #include "cards/CardModel.h"
 #include "common/AmountText.h"
 #include "installments/InstallmentModel.h"
+#include "ledger/LedgerFile.h"
 #include "ledger/LedgerModel.h"
 #include "reports/SearchText.h"
 #include "statements/StatementModel.h"
+#include "store/WorkingSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,31 +20,34 @@ constexpr int kSearchedCardFields[] = {0, 1, 2, 3, 4, 5, 7, 8, 10, 12, 13, 14, 1
 
 void addLedger(FindIndex& index, WorkingSet& workingSet, const RegionalRules& rules)
 {
-    // A model of its own: the tab's model keeps the month the user looks at.
-    LedgerModel reader(workingSet, rules);
-    reader.reload();
-    QList<QDate> months;
-    for (const QString& entry : reader.recordedMonths()) {
-        if (const auto month = LedgerFile::parseRecordedMonthEntry(entry)) {
-            const QDate first(month->first, month->second, 1);
-            if (first.isValid() && !months.contains(first))
-                months.append(first);
-        }
+    // Every month in one pass over the working copy, as the tab would show each; the tab's model keeps the month
+    // the user looks at.
+    const auto content = workingSet.content(DataFile::DATA);
+    if (!content)
+        return;
+    const QMap<QString, LedgerFile::Month> read = LedgerFile::readAllContent(*content, rules);
+    QList<std::pair<QDate, const MonthSlots*>> months;
+    for (auto it = read.cbegin(); it != read.cend(); ++it) {
+        const auto month = LedgerFile::parseRecordedMonthEntry(LedgerFile::recordedMonthEntry(it.key()));
+        // Only a block the tab finds under its own marker: the tab shows no other.
+        if (!month || LedgerFile::marker(month->first, month->second) != it.key() || !it->slots)
+            continue;
+        const QDate first(month->first, month->second, 1);
+        if (first.isValid())
+            months.append({first, &*it->slots});
     }
-    std::sort(months.begin(), months.end());
-    for (const QDate& first : months) {
-        reader.selectMonth(first.year(), first.month());
-        const LedgerMonthView view = reader.view();
-        for (int d = 0; d < view.dayNumbers.size(); ++d) {
-            const QDate day(first.year(), first.month(), d + 1);
+    std::sort(months.begin(), months.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [first, slots] : months) {
+        for (int d = 0; d < first.daysInMonth(); ++d) {
+            const QDate day = first.addDays(d);
             const QString date = rules.dateText(day);
+            const DaySlot& slot = (*slots)[d];
             for (LedgerSide side : {LedgerSide::Incoming, LedgerSide::Outgoing}) {
-                const LedgerSideView& rows = view.side(side);
-                const QString& description = rows.descriptions.value(d);
-                const QString& amount = rows.amounts.value(d);
+                const bool in = side == LedgerSide::Incoming;
+                const QString& description = in ? slot.inDescription : slot.outDescription;
+                const QString& amount = in ? slot.inAmount : slot.outAmount;
                 if (description.isEmpty() && amount.isEmpty())
                     continue;
-                const bool in = side == LedgerSide::Incoming;
                 index.add({in ? FoundPlace::LedgerIncoming : FoundPlace::LedgerOutgoing, day, d,
                            date + (in ? QStringLiteral(" INCOMING") : QStringLiteral(" OUTGOING")), description,
                            amount},

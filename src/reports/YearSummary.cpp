@@ -1,21 +1,26 @@
 #include "YearSummary.h"
 
 #include "common/AmountText.h"
+#include "ledger/LedgerFile.h"
 #include "ledger/LedgerModel.h"
 #include "reports/ChartData.h"
+#include "store/WorkingSet.h"
 
 YearSummary YearSummary::compute(WorkingSet& workingSet, const RegionalRules& rules, int year,
                                  const QList<InstallmentRecord>& purchases)
 {
     YearSummary summary(rules, year);
-    LedgerModel reader(workingSet, rules);
+    // The months as the ledger tab reads them, from one pass over the working copy.
+    const auto content = workingSet.content(DataFile::DATA);
+    const QMap<QString, LedgerFile::Month> read =
+        content ? LedgerFile::readAllContent(*content, rules) : QMap<QString, LedgerFile::Month>{};
     int unreadable = 0;
     std::array<ChartData::ChartMonth, 12> chartMonths;
     for (int m = 1; m <= 12; ++m) {
-        reader.selectMonth(year, m);
-        summary.m_months[m - 1].incoming = reader.incoming();
-        summary.m_months[m - 1].outgoing = reader.outgoing();
-        unreadable += reader.unreadableIncoming() + reader.unreadableOutgoing();
+        const LedgerFile::Month month = read.value(LedgerFile::marker(year, m));
+        summary.m_months[m - 1].incoming = month.incoming;
+        summary.m_months[m - 1].outgoing = month.outgoing;
+        unreadable += month.unreadableIn + month.unreadableOut;
         chartMonths[m - 1] = {ChartData::monthNames()[m - 1], QDate(year, m, 1)};
     }
     const auto due = ChartData::installmentTotals(purchases, chartMonths, rules);

@@ -143,6 +143,9 @@ private Q_SLOTS:
         QTest::newRow("lone line ends") << QByteArray(two).replace("\r\n", "\n");
         QTest::newRow("no final line end") << two.left(two.size() - 2);
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("two blocks for one month") << LineFile::joinLines(
+            bytes(QStringList{"pw"} + block("TARIH20083", {{"first", "1", "", ""}}) +
+                  block("TARIH20082", {{"", "", "x", "2"}}) + block("TARIH20083", {{"second", "5", "", ""}})));
         QTest::newRow("months of two years")
             << LineFile::joinLines(bytes(QStringList{"pw"} + block("TARIH200812", {{"a", "4.5", "b", "1x"}}) +
                                          block("TARIH20093", {{"c", "7", "", ""}}) + block("TARIH20081") +
@@ -162,6 +165,15 @@ private Q_SLOTS:
             if (quick.slots)
                 QVERIFY(*quick.slots == *plain.slots);
             QCOMPARE(quick.incoming, plain.incoming);
+            // All months at once give each month as its own read does.
+            const LedgerFile::Month fromAll = LedgerFile::readAllContent(content, comma).value(m);
+            QCOMPARE(fromAll.slots.has_value(), quick.slots.has_value());
+            if (quick.slots)
+                QVERIFY(*fromAll.slots == *quick.slots);
+            QCOMPARE(fromAll.incoming, quick.incoming);
+            QCOMPARE(fromAll.outgoing, quick.outgoing);
+            QCOMPARE(fromAll.unreadableIn, quick.unreadableIn);
+            QCOMPARE(fromAll.unreadableOut, quick.unreadableOut);
             const MonthSlots slots = slotsWith(2, {"new", "9", "", ""});
             QList<QByteArray> saved = LedgerFile::save(records, m, slots);
             saved.prepend(lines.value(0));
