@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,12 +92,18 @@ ImportWindow::ImportWindow(Session& session, WorkingSet& workingSet, QWidget* pa
     form->addRow(QString(), m_header);
     m_columns = new QWidget(this);
     m_columns->setObjectName(QStringLiteral("importColumns"));
-    auto* columns = new QHBoxLayout(m_columns);
+    // Three to a row, so a column's name shows whole.
+    auto* columns = new QGridLayout(m_columns);
     columns->setContentsMargins(0, 0, 0, 0);
+    int placed = 0;
     const auto column = [&](const QString& name, const QString& label) {
-        columns->addWidget(new QLabel(label, m_columns));
+        const int row = placed / 3;
+        const int at = placed % 3 * 2;
+        ++placed;
+        columns->addWidget(new QLabel(label, m_columns), row, at);
         QComboBox* box = combo(name, m_columns);
-        columns->addWidget(box, 1);
+        columns->addWidget(box, row, at + 1);
+        columns->setColumnStretch(at + 1, 1);
         return box;
     };
     m_dateColumn = column(QStringLiteral("importDateColumn"), QStringLiteral("Date"));
