@@ -14,6 +14,7 @@
 #include "support/TempFolders.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTest>
 
 #include <cerrno>
@@ -111,6 +112,31 @@ QifFile readQif(const QByteArray& bytes)
 }
 
 } // namespace
+
+// The sums of the third and fourth columns of a CSV table as Python's csv module reads it (header row skipped,
+// cells that are not numbers left out, as a spreadsheet's SUM leaves them), with two decimals.
+QString pythonSums(const QByteArray& table, QChar delimiter, QChar decimal)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, io, sys\n"
+                                 "rows = list(csv.reader(io.StringIO(sys.stdin.buffer.read().decode('utf-8'), "
+                                 "newline=''), delimiter=sys.argv[1]))\n"
+                                 "def number(text):\n"
+                                 "    try:\n"
+                                 "        return float(text.replace(sys.argv[2], '.')) if text else 0.0\n"
+                                 "    except ValueError:\n"
+                                 "        return 0.0\n"
+                                 "print('%.2f %.2f' % (sum(number(r[2]) for r in rows[1:]), "
+                                 "sum(number(r[3]) for r in rows[1:])))\n"),
+                  QString(delimiter), QString(decimal)});
+    python.write(table);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return QString::fromUtf8(python.readAllStandardError());
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
 
 class TestExport : public QObject
 {
@@ -252,6 +278,9 @@ private Q_SLOTS:
         }
         QCOMPARE(sumOf(ledger, 2, rules), in);
         QCOMPARE(sumOf(ledger, 3, rules), out);
+        // Python's csv module, as a spreadsheet would, reads the same columns to the same sums.
+        QCOMPARE(pythonSums(ledgerCsv, CsvWriter::delimiterFor(rules.decimalSeparator()), rules.decimalSeparator()),
+                 QStringLiteral("%1 %2").arg(in, 0, 'f', 2).arg(out, 0, 'f', 2));
         // In date order, whatever the order the months were saved in; the unreadable amount stays as it stands.
         QCOMPARE(ledger.value(1), QStringList({"2008-01-02", "line\tone", comma ? "20,00" : "20.00", ""}));
         QCOMPARE(ledger.value(2), QStringList({"2008-03-01", "maaş", comma ? "1500,75" : "1500.75", ""}));
