@@ -132,7 +132,8 @@ private Q_SLOTS:
             auto* what = window.findChild<QComboBox*>(QStringLiteral("exportWhat"));
             for (const auto& [index, path] : {std::pair{0, ledgerFile}, {2, statementsFile}}) {
                 what->setCurrentIndex(index);
-                window.setPlaceChooser([&](QWidget*, bool, const QString&) { return path; });
+                const QString place = path; // a structured binding cannot be captured everywhere yet
+                window.setPlaceChooser([place](QWidget*, bool, const QString&) { return place; });
                 QVERIFY(window.exportNow());
                 QVERIFY(QFileInfo(path).isFile());
             }
@@ -149,7 +150,8 @@ private Q_SLOTS:
                 continue;
             ImportWindow window(*fresh.session, *fresh.workingSet, &fresh.window);
             window.show();
-            ImportFileDialog::setAnswer([path](QWidget*) { return path; });
+            const QString file = path;
+            ImportFileDialog::setAnswer([file](QWidget*) { return file; });
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("importChooseFile")), Qt::LeftButton);
             ImportFileDialog::setAnswer({});
             choose(window.findChild<QComboBox*>(QStringLiteral("importTarget")), int(target));
