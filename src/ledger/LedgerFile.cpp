@@ -273,7 +273,12 @@ QByteArray LedgerFile::saveContent(const QByteArray& content, const QString& mar
     if (from >= 0) {
         QList<QByteArray> block;
         appendBlock(block, wanted, slots);
-        return content.left(from) + LineFile::joinLines(block) + content.mid(to);
+        const QByteArray written = LineFile::joinLines(block);
+        // Put together in one buffer: the file is large and the block small.
+        QByteArray out;
+        out.reserve(content.size() - (to - from) + written.size());
+        out.append(QByteArrayView(content).first(from)).append(written).append(QByteArrayView(content).sliced(to));
+        return out;
     }
     QList<QByteArray> block;
     appendBlock(block, wanted, slots);

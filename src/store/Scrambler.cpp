@@ -42,8 +42,11 @@ const ShiftTables& tables()
 QByteArray mapLine(QByteArrayView line, const std::array<unsigned char, 256>& table)
 {
     QByteArray out(line.size(), Qt::Uninitialized);
+    // Through plain pointers: the checked index of a QByteArray costs more than the mapping itself.
+    const auto* in = reinterpret_cast<const unsigned char*>(line.data());
+    auto* at = reinterpret_cast<unsigned char*>(out.data());
     for (qsizetype i = 0; i < line.size(); ++i)
-        out[i] = static_cast<char>(table[static_cast<unsigned char>(line[i])]);
+        at[i] = table[in[i]];
     return out;
 }
 
