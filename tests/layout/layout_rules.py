@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The source layout's rules, checked on every test run:
-- includes run one way: platform < common < store < the four tabs < reports, online, protection < app;
+- includes run one way: platform < common < store < the four tabs < reports, exchange, online, protection < app;
 - nothing outside src/app/ and src/main.cpp includes a header of src/app/;
 - the plain logic (the kesenot_core library) includes QtCore and other logic only, never a window;
 - nothing in src/store/ includes a QtWidgets header or a header of the windows library (kesenot_gui);
